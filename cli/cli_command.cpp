@@ -1,0 +1,59 @@
+// Subcommand registry and output helpers of quorvale-cli.
+#include "cli/cli_command.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qv::cli {
+
+namespace {
+std::vector<Command>& registry()
+{
+  static std::vector<Command> all;
+  return all;
+}
+} // namespace
+
+CommandRegistration::CommandRegistration(Command command)
+{
+  auto& all = registry();
+  const auto pos = std::lower_bound(all.begin(), all.end(), command.name,
+                                    [](const Command& c, const QString& n) { return c.name < n; });
+  all.insert(pos, std::move(command));
+}
+
+const std::vector<Command>& commands()
+{
+  return registry();
+}
+
+void printOut(const QString& text)
+{
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+void printJson(const QJsonValue& value)
+{
+  QJsonDocument doc;
+  if (value.isArray())
+    doc = QJsonDocument(value.toArray());
+  else
+    doc = QJsonDocument(value.toObject());
+  printOut(QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
+}
+
+int fail(const QString& reason, int code)
+{
+  const QByteArray bytes = (QStringLiteral("quorvale-cli: ") + reason + QLatin1Char('\n')).toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+  return code;
+}
+
+} // namespace qv::cli

@@ -1,0 +1,39 @@
+// How a quorvale-cli subcommand joins the program: one file per subcommand, registered by a static object.
+// A subcommand parses its arguments, calls one library function, prints, and returns the exit code.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace qv::cli {
+
+enum ExitCode : int {
+  ExitOk = 0,
+  ExitFailure = 1, // the work failed (unreadable input, failed write)
+  ExitUsage = 2,   // the arguments were wrong
+};
+
+struct Command {
+  QString name;
+  QString usage;   // "dump FILE"
+  QString summary; // one line for --help
+  std::function<int(const QStringList& args)> run;
+};
+
+// Registers a subcommand at static-initialisation time; the CLI links its command files directly.
+struct CommandRegistration {
+  explicit CommandRegistration(Command command);
+};
+
+const std::vector<Command>& commands();
+
+// Output helpers: results go to stdout, the one-line failure reason to stderr.
+void printOut(const QString& text);
+void printJson(const QJsonValue& value);
+int fail(const QString& reason, int code = ExitFailure);
+
+} // namespace qv::cli

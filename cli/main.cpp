@@ -1,0 +1,62 @@
+// quorvale-cli: the program's capabilities without windows. Parses the subcommand, runs it, maps the result
+// to an exit code; the work itself lives in the libraries.
+#include "cli/cli_command.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's own diagnostics would break the one-line failure contract on stderr; they show only on request.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+  if (type == QtFatalMsg || qEnvironmentVariableIsSet("QUORVALE_CLI_DEBUG"))
+    fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+QString helpText()
+{
+  QString text = QStringLiteral("Usage: quorvale-cli COMMAND [ARGUMENTS]\n"
+                                "       quorvale-cli --help | --version\n\n"
+                                "Commands:\n");
+  for (const qv::cli::Command& c : qv::cli::commands())
+    text += QStringLiteral("  %1\n      %2\n").arg(c.usage, c.summary);
+  text += QStringLiteral("\nResults are printed on standard output (JSON where structure matters); on failure the "
+                         "reason is one line on standard error and the exit code is non-zero.\n");
+  return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  qInstallMessageHandler(quietMessages);
+  // Layout and pictures need a GUI application object, never a display.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Quorvale"));
+  QGuiApplication::setOrganizationName(QStringLiteral("Brightfold"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(QV_VERSION_STRING));
+
+  QStringList args = QGuiApplication::arguments();
+  args.removeFirst();
+  if (args.isEmpty())
+    return qv::cli::fail(QStringLiteral("no command given; see quorvale-cli --help"), qv::cli::ExitUsage);
+  const QString name = args.takeFirst();
+  if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+    qv::cli::printOut(helpText());
+    return qv::cli::ExitOk;
+  }
+  if (name == QLatin1String("--version")) {
+    qv::cli::printOut(QStringLiteral("quorvale-cli %1\n").arg(QStringLiteral(QV_VERSION_STRING)));
+    return qv::cli::ExitOk;
+  }
+  for (const qv::cli::Command& c : qv::cli::commands()) {
+    if (c.name == name)
+      return c.run(args);
+  }
+  return qv::cli::fail(QStringLiteral("unknown command \"%1\"; see quorvale-cli --help").arg(name),
+                       qv::cli::ExitUsage);
+}
