@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,8 @@ TfrmImport::TfrmImport(QWidget* parent) : QDialog(parent)
 {
   setWindowTitle(QStringLiteral("Delimited File Import Wizard"));
   resize(504, 375);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   buildControls();
   FormCreate();
 }

@@ -138,6 +138,18 @@ QStringList splitTextLines(const QString& text)
   return lines;
 }
 
+QString decodeDelimitedText(QByteArray bytes, int ansiCodePage, TextEncoding* used)
+{
+  const bool utf8 = isValidUtf8(bytes);
+  if (used)
+    *used = utf8 ? TextEncoding::Utf8 : TextEncoding::AnsiCodePage;
+  if (!utf8)
+    return decodeAnsi(bytes, ansiCodePage);
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    bytes.remove(0, 3);
+  return QString::fromUtf8(bytes);
+}
+
 TextFileLines readTextFileLines(const QString& path, int ansiCodePage)
 {
   TextFileLines result;
@@ -155,16 +167,7 @@ TextFileLines readTextFileLines(const QString& path, int ansiCodePage)
     result.error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
     return result;
   }
-  QString text;
-  if (isValidUtf8(bytes)) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-      bytes.remove(0, 3);
-    text = QString::fromUtf8(bytes);
-  } else {
-    result.encoding = TextEncoding::AnsiCodePage;
-    text = decodeAnsi(bytes, ansiCodePage);
-  }
-  result.lines = splitTextLines(text);
+  result.lines = splitTextLines(decodeDelimitedText(std::move(bytes), ansiCodePage, &result.encoding));
   result.ok = true;
   return result;
 }

@@ -17,6 +17,9 @@ bool isValidUtf8(const QByteArray& bytes);
 // does not define become U+FFFD. An unknown code page decodes as 1252.
 QString decodeAnsi(const QByteArray& bytes, int codePage);
 
+// UTF-8 (without its byte-order mark) when the bytes are valid UTF-8, else the ANSI code page.
+QString decodeDelimitedText(QByteArray bytes, int ansiCodePage, TextEncoding* used = nullptr);
+
 // Splits text into lines the way a text reader does: CR LF, a lone LF and a lone CR each end a line; a final
 // line end does not start another line. Empty text is one empty line, so there is always a line 1.
 QStringList splitTextLines(const QString& text);
