@@ -5,6 +5,8 @@
 #include "platform/registry/registry.h"
 #include "support/scoped_config_home.h"
 
+#include "language_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>

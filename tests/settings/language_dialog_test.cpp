@@ -5,6 +5,8 @@
 #include "platform/registry/registry.h"
 #include "support/scoped_config_home.h"
 
+#include "language_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -122,6 +124,8 @@ TEST(LanguageDialogTest, NonLatinTextsHaveGlyphsAndRender)
     layout->addWidget(label);
     EXPECT_EQ(missingGlyphs(line, label->font()), 0) << name << ": " << line.toStdString();
   }
+  // The detector itself must see a missing glyph: U+0378 is unassigned, so no font has it.
+  EXPECT_GT(missingGlyphs(QString(QChar(0x0378)), panel.font()), 0);
   panel.resize(720, 200);
   const QImage image = panel.grab().toImage();
   EXPECT_FALSE(image.isNull());

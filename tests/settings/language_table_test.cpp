@@ -2,6 +2,8 @@
 // fallback to English, and the file reader. No widgets.
 #include "settings/language_table.h"
 
+#include "language_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
