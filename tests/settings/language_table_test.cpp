@@ -106,6 +106,33 @@ TEST(LanguageTableTest, TranslationsKeepHintSplitAndAccelerators)
   }
 }
 
+QChar acceleratorOf(const QString& caption)
+{
+  QString text = caption;
+  text.remove(QStringLiteral("&&"));
+  const qsizetype at = text.indexOf(u'&');
+  return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+// The main menu's own captions (File, Edit, Font, Paragraph, Format, Insert, View, Tools, Table, Help): two
+// of them with the same accelerator would make Alt+letter ambiguous.
+TEST(LanguageTableTest, MainMenuAcceleratorsAreDistinctInEveryLanguage)
+{
+  LanguageTable table;
+  const int menus[] = {1, 2, 4, 5, 3, 6, 11, 12, 7, 9};
+  for (const auto& language : LanguageTable::registeredLanguages()) {
+    ASSERT_TRUE(table.switchTo(language.name).ok);
+    QHash<QChar, int> seen;
+    for (int number : menus) {
+      const QChar accelerator = acceleratorOf(table.text(number));
+      EXPECT_FALSE(accelerator.isNull()) << language.name.toStdString() << " " << number;
+      EXPECT_FALSE(seen.contains(accelerator))
+          << language.name.toStdString() << ": " << number << " and " << seen.value(accelerator);
+      seen.insert(accelerator, number);
+    }
+  }
+}
+
 TEST(LanguageTableTest, ProgramEntriesAreThereInEnglishAsGiven)
 {
   LanguageTable table;
