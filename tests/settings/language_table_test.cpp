@@ -82,8 +82,8 @@ TEST(LanguageTableTest, EveryTableIsCompleteAndWellFormed)
   }
 }
 
-// Where English splits a hint into short hint and status text, every language must too; captions keep at
-// most one accelerator; no entry is empty.
+// Where English splits a hint into short hint and status text, every language must too; a caption has an
+// accelerator exactly when the English one has; "..." (opens a dialog) is kept; no entry is empty.
 TEST(LanguageTableTest, TranslationsKeepHintSplitAndAccelerators)
 {
   LanguageTable table;
@@ -101,6 +101,8 @@ TEST(LanguageTableTest, TranslationsKeepHintSplitAndAccelerators)
         EXPECT_FALSE(qv::statusHint(own).trimmed().isEmpty()) << number;
       }
       EXPECT_LE(ampersandMarkers(own), 1) << number << " " << own.toStdString();
+      EXPECT_EQ(ampersandMarkers(own), ampersandMarkers(en)) << number << " " << own.toStdString();
+      EXPECT_EQ(own.endsWith(QStringLiteral("...")), en.endsWith(QStringLiteral("..."))) << number;
       EXPECT_EQ(own.contains(QStringLiteral("%s")), en.contains(QStringLiteral("%s"))) << number;
     }
   }
