@@ -2,6 +2,7 @@
 #include "settings/choose_language_dialog.h"
 
 #include "settings/language_choice.h"
+#include "settings/language_entries.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,13 +12,6 @@
 
 namespace qv {
 
-namespace {
-constexpr int kCaptionEntry = 1300;
-constexpr int kLabelEntry = 1301;
-constexpr int kOkEntry = 204;
-constexpr int kCancelEntry = 205;
-} // namespace
-
 ChooseLanguageDialog::ChooseLanguageDialog(LanguageTable& table, QWidget* parent)
     : QDialog(parent),
       m_table(table),
@@ -25,11 +19,11 @@ ChooseLanguageDialog::ChooseLanguageDialog(LanguageTable& table, QWidget* parent
       m_list(new QListWidget(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
-  setWindowTitle(table.text(kCaptionEntry));
-  m_label->setText(table.text(kLabelEntry));
+  setWindowTitle(table.text(lang::ChooseLanguageCaption));
+  m_label->setText(table.text(lang::ChooseLanguageLabel));
   m_label->setBuddy(m_list);
-  m_buttons->button(QDialogButtonBox::Ok)->setText(table.text(kOkEntry));
-  m_buttons->button(QDialogButtonBox::Cancel)->setText(table.text(kCancelEntry));
+  m_buttons->button(QDialogButtonBox::Ok)->setText(table.text(lang::Ok));
+  m_buttons->button(QDialogButtonBox::Cancel)->setText(table.text(lang::Cancel));
 
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   for (const InterfaceLanguage& language : LanguageTable::registeredLanguages())

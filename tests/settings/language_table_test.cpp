@@ -2,6 +2,8 @@
 // fallback to English, and the file reader. No widgets.
 #include "settings/language_table.h"
 
+#include "settings/language_entries.h"
+
 #include "language_test_print.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,27 @@ TEST(LanguageTableTest, ProgramEntriesAreThereInEnglishAsGiven)
   for (const auto& [number, text] : rows)
     EXPECT_EQ(table.text(number), text) << number;
   EXPECT_TRUE(table.text(660).startsWith("PDF Extractor will attempt"));
+}
+
+// The named numbers must point at the texts their names promise.
+TEST(LanguageTableTest, NamedEntriesPointAtTheirEnglishTexts)
+{
+  namespace L = qv::lang;
+  LanguageTable table;
+  const QList<QPair<int, QString>> rows = {
+      {L::MenuFont, "Fo&nt"}, {L::MenuTools, "Too&ls"}, {L::CellBorders, "C&ell Borders"},
+      {L::SaveAs, "Save &As..."}, {L::Stretched, "St&retched"}, {L::MarginLeft, "&Left:"},
+      {L::Ready, "Ready"}, {L::ChangePath, "Change Path..."}, {L::ToolbarFileOperations, "File Operations"},
+      {L::ToolbarEditorArea, "Editor Area"}, {L::ToolbarEditor, "Editor"}, {L::MailMerge, "Mail Merge"},
+      {L::StatusBar, "Status Bar"}, {L::ConvertButton, "Con&vert"},
+      {L::ConvertHint, "Convert|Converts current file to Acrobat PDF Format"}, {L::ChartHint, "Insert Chart Image"},
+      {L::DateAndTime, "Date && Time"}, {L::DelimitedTable, "Delimited Table..."}, {L::ChartMenu, "&Chart..."},
+      {L::WordCount, "Word Count"}, {L::Pim, "PIM"}, {L::WordDocument, "Word Document"},
+      {L::QuorvaleHelp, "Quorvale Help"}, {L::LinkFormat, "Link: \"%s\""},
+      {L::ChooseLanguageCaption, "Choose Language"}, {L::ChooseLanguageLabel, "&Language:"},
+      {L::RulerFirst, "Move Table Column"}, {L::RulerLast, "Word Bar align"}};
+  for (const auto& [number, text] : rows)
+    EXPECT_EQ(table.text(number), text) << number;
 }
 
 TEST(LanguageTableTest, ActionsHaveCaptionsAndHints)
