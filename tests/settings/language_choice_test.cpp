@@ -47,6 +47,18 @@ TEST(LanguageChoiceTest, ChoiceSwitchesAndIsStoredForTheNextRun)
   EXPECT_EQ(nextRun.charset(), 204);
 }
 
+// The stored name is the registered one byte for byte, so a non-ASCII name must survive the settings file.
+TEST(LanguageChoiceTest, NonAsciiNameSurvivesARestart)
+{
+  qv::test::ScopedConfigHome home;
+  const QString name = QString::fromUtf8("Norsk (Bokm\xC3\xA5l)");
+  LanguageTable table;
+  ASSERT_TRUE(qv::applyLanguageChoice(table, name).ok);
+  LanguageTable nextRun;
+  ASSERT_TRUE(qv::restoreStoredLanguage(nextRun).ok);
+  EXPECT_EQ(nextRun.current(), name);
+}
+
 TEST(LanguageChoiceTest, UnknownChoiceChangesAndWritesNothing)
 {
   qv::test::ScopedConfigHome home;
