@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,18 +37,33 @@ void defaultMessage(QWidget* parent, const QString& text)
   QMessageBox::warning(parent, QStringLiteral("Preferences"), text);
 }
 
+// A system-information value: one line, cut with "…" when longer than its column; the tooltip has it whole.
+class InfoLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {16, QLabel::minimumSizeHint().height()}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString line = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), line, foregroundRole());
+  }
+};
+
 QLabel* infoLabel(QWidget* parent, const QString& name)
 {
-  auto* label = new QLabel(parent);
+  auto* label = new InfoLabel(parent);
   label->setObjectName(name);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setMinimumWidth(10);
   return label;
 }
 
-QString shown(const QString& value)
+void setInfo(QLabel* label, const QString& value)
 {
-  return value.isEmpty() ? kUnknownValue : value;
+  label->setText(value.isEmpty() ? kUnknownValue : value);
+  label->setToolTip(label->text());
 }
 
 } // namespace
@@ -261,16 +278,16 @@ void TfrmConfig::LocalizeConfig()
 
   if (!m_infoGathered)
     setSystemInfo(gatherSystemInfo());
-  Label1->setText(shown(m_info.organisation));
-  Label2->setText(shown(m_info.processorType));
-  Label3->setText(shown(m_info.connection));
-  Label4->setText(shown(m_info.timeZone));
-  Label5->setText(shown(m_info.productId));
-  Label6->setText(shown(m_info.languageName));
-  Label7->setText(shown(m_info.processorVendor));
-  Label8->setText(shown(m_info.registeredOwner));
-  Label9->setText(shown(m_info.productName));
-  Label10->setText(shown(m_info.userName));
+  setInfo(Label1, m_info.organisation);
+  setInfo(Label2, m_info.processorType);
+  setInfo(Label3, m_info.connection);
+  setInfo(Label4, m_info.timeZone);
+  setInfo(Label5, m_info.productId);
+  setInfo(Label6, m_info.languageName);
+  setInfo(Label7, m_info.processorVendor);
+  setInfo(Label8, m_info.registeredOwner);
+  setInfo(Label9, m_info.productName);
+  setInfo(Label10, m_info.userName);
 }
 
 void TfrmConfig::LoadVars()

@@ -147,7 +147,7 @@ QString productIdText(const OsRelease& release)
 ConnectionState connectionState()
 {
   using Info = QNetworkInformation;
-  if (Info::instance() || Info::load(Info::Feature::Reachability)) {
+  if (Info::instance() || Info::loadBackendByFeatures(Info::Feature::Reachability)) {
     switch (Info::instance()->reachability()) {
     case Info::Reachability::Online:
       return ConnectionState::Online;
