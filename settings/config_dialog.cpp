@@ -1,6 +1,8 @@
 // The Preferences dialog's widgets and handlers. Reads and writes only through settings/preferences.
 #include "settings/config_dialog.h"
 
+#include "platform/registry/registry.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -339,7 +341,7 @@ void TfrmConfig::OkBtnClick()
     m_values = fallbackPreferences(m_context.folders);
     m_values.liveSpelling = liveSpelling;
     if (m_message)
-      m_message(this, QStringLiteral("The preferences could not be saved."));
+      m_message(this, QStringLiteral("The preferences could not be saved in \"%1\".").arg(Registry::storeFile()));
   }
   accept();
 }

@@ -27,7 +27,7 @@ QString englishConfigText(int number);
 
 // Asks for a folder; returns "" when the user cancels. The default opens a QFileDialog in directory mode.
 using FolderChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& start)>;
-// Called when OK could not store the preferences (the values apply to this run only).
+// Called when OK could not store the preferences; the default shows a warning box.
 using ConfigMessage = std::function<void(QWidget* parent, const QString& text)>;
 
 // Created per use and freed by its caller. Nothing is written before OK; Cancel writes nothing. The caller

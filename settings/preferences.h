@@ -98,7 +98,7 @@ struct PreferenceEdits {
 Preferences resolveEdits(const PreferenceEdits& edits, const Preferences& loaded, const SystemFolders& folders);
 
 // Writes every value under the options key, then the live-spelling value. False when the store could not be
-// written; the values then stay in effect for this run only.
+// written (nothing is then stored; when the store cannot be read at all, nothing is attempted).
 bool writePreferences(const Preferences& preferences, const QString& userName);
 
 } // namespace qv

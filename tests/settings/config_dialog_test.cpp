@@ -302,7 +302,10 @@ TEST(ConfigDialog, OkOnAnUnwritableStoreSaysSoAndFallsBack)
   d.dlg.OkBtnClick();
   EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
   ASSERT_EQ(d.messages.size(), 1);
+  EXPECT_TRUE(d.messages.at(0).contains(fx.storeFile())) << d.messages.at(0).toStdString();
   EXPECT_EQ(d.dlg.values().pdfOutputFolder, fx.folders().personalDocuments);
+  // Nothing was stored: the main window's re-read finds the defaults again.
+  EXPECT_EQ(readPreferences(fx.context()).pdfOutputFolder, fx.folders().personalDocuments);
   EXPECT_EQ(d.dlg.values().commonFolder, fx.folders().appData);
 }
 
