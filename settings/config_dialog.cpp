@@ -101,7 +101,15 @@ TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(12, 10, 12, 10);
   root->setSpacing(6);
+  buildPaths(root);
+  buildOptions(root);
+  buildSystemInfo(root);
+  root->addStretch(1);
+  buildButtons(root);
+}
 
+void TfrmConfig::buildPaths(QVBoxLayout* root)
+{
   PathsLabel = new QLabel(QStringLiteral("Paths"), this);
   PathsLabel->setObjectName(QStringLiteral("PathsLabel"));
   QFont heading = PathsLabel->font();
@@ -121,7 +129,10 @@ TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
   };
   for (int tag = 0; tag < 4; ++tag)
     addFolderRow(paths, rows[tag], tag);
+}
 
+void TfrmConfig::buildOptions(QVBoxLayout* root)
+{
   auto* options = new QHBoxLayout;
   LivSpel = new QCheckBox(QStringLiteral("Live Spelling"), this);
   LivSpel->setObjectName(QStringLiteral("LivSpel"));
@@ -141,10 +152,10 @@ TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
   }
   options->addWidget(RadioGroup1);
   root->addLayout(options);
+}
 
-  buildSystemInfo();
-  root->addStretch(1);
-
+void TfrmConfig::buildButtons(QVBoxLayout* root)
+{
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   OkBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -155,7 +166,6 @@ TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
   buttons->addWidget(OkBtn);
   buttons->addWidget(CancelBtn);
   root->addLayout(buttons);
-
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -190,7 +200,7 @@ void TfrmConfig::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, int 
   m_browseButtons[tag] = browse;
 }
 
-void TfrmConfig::buildSystemInfo()
+void TfrmConfig::buildSystemInfo(QVBoxLayout* root)
 {
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("SystemInfoFrame"));
@@ -212,7 +222,7 @@ void TfrmConfig::buildSystemInfo()
     grid->addWidget(*left[row], row, 0);
     grid->addWidget(*right[row], row, 1);
   }
-  static_cast<QVBoxLayout*>(layout())->addWidget(frame);
+  root->addWidget(frame);
 }
 
 void TfrmConfig::setSystemInfo(const SystemInfo& info)
@@ -277,7 +287,11 @@ void TfrmConfig::LocalizeConfig()
   OkBtn->setToolTip(ok);
   CancelBtn->setText(cancel);
   CancelBtn->setToolTip(cancel);
+  showSystemInfo();
+}
 
+void TfrmConfig::showSystemInfo()
+{
   if (!m_infoGathered)
     setSystemInfo(gatherSystemInfo());
   setInfo(Label1, m_info.organisation);

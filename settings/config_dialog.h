@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace qv {
 
@@ -65,7 +66,11 @@ private:
     QToolButton** defaultButton;
   };
   void addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, int tag);
-  void buildSystemInfo();
+  void buildPaths(QVBoxLayout* root);
+  void buildOptions(QVBoxLayout* root);
+  void buildSystemInfo(QVBoxLayout* root);
+  void buildButtons(QVBoxLayout* root);
+  void showSystemInfo();
   void browse(QLineEdit* edit);
   QString text(int number, const QString& english) const;
   void centreOnScreen();
