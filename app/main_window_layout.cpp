@@ -95,6 +95,7 @@ void TForm3::buildCentralArea()
   RVRuler1 = new qv::editor::RVRuler(panel1);
   RichViewEdit1 = new qv::editor::RichViewEdit(panel1);
   RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
+  RichViewEdit1->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
   layout->addWidget(RVRuler1);
   layout->addWidget(RichViewEdit1, 1);
   RVRuler1->setEditor(RichViewEdit1);
@@ -118,10 +119,14 @@ void TForm3::buildStatusBar()
   for (int i = 0; i < 3; ++i) {
     m_panels[i] = new QLabel(bar);
     m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    m_panels[i]->setFixedWidth(widths[i]);
     m_panels[i]->setFrameShape(QFrame::StyledPanel);
     m_panels[i]->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(m_panels[i]);
+    // The last panel, like the status bar's last one, takes what is left beyond its width.
+    if (i < 2)
+      m_panels[i]->setFixedWidth(widths[i]);
+    else
+      m_panels[i]->setMinimumWidth(widths[i]);
+    bar->addWidget(m_panels[i], i < 2 ? 0 : 1);
   }
   m_panels[2]->setAlignment(Qt::AlignCenter);
   m_panels[2]->setText(QStringLiteral("Brightfold"));

@@ -107,6 +107,31 @@ void paintTable(QPainter& p, int size, const QString& arg)
     p.fillRect(QRectF(m + cell, m + cell, cell, cell), kAccent);
 }
 
+// arg: "printer", "preview" (printer with a lens) or "copy" (two sheets).
+void paintShape(QPainter& p, int size, const QString& arg)
+{
+  const qreal u = size / 16.0;
+  p.setPen(QPen(kInk, qMax(1.0, u)));
+  if (arg == QLatin1String("copy")) {
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2 * u, 2 * u, 8 * u, 10 * u));
+    p.drawRect(QRectF(6 * u, 5 * u, 8 * u, 10 * u));
+    return;
+  }
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 5 * u)); // paper in
+  p.setBrush(QColor(190, 190, 200));
+  p.drawRoundedRect(QRectF(1.5 * u, 6 * u, 13 * u, 6 * u), u, u);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4 * u, 10 * u, 8 * u, 4.5 * u)); // paper out
+  if (arg == QLatin1String("preview")) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kAccent, 1.5 * u));
+    p.drawEllipse(QPointF(10 * u, 10 * u), 3 * u, 3 * u);
+    p.drawLine(QPointF(12.2 * u, 12.2 * u), QPointF(15 * u, 15 * u));
+  }
+}
+
 const QHash<QString, QStyle::StandardPixmap>& standardIds()
 {
   static const QHash<QString, QStyle::StandardPixmap> ids = {
@@ -145,6 +170,8 @@ QIcon actionIcon(const QString& id)
     icon = drawnIcon(paintGlyph, arg);
   else if (kind == QLatin1String("align"))
     icon = drawnIcon(paintAlign, arg);
+  else if (kind == QLatin1String("draw"))
+    icon = drawnIcon(paintShape, arg);
   else if (kind == QLatin1String("table"))
     icon = drawnIcon(paintTable, arg);
   cache.insert(id, icon);
