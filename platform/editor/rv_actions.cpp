@@ -231,14 +231,16 @@ void TrvActionAlign::updateState()
   RvAction::updateState();
   if (!editor())
     return;
-  const Qt::Alignment current = editor()->alignment() & Qt::AlignHorizontal_Mask;
+  const Qt::Alignment current = editor()->alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
   const bool leftLike = m_alignment == Qt::AlignLeft && (current == Qt::AlignLeading || current == Qt::AlignLeft);
   setChecked(leftLike || current == m_alignment);
 }
 
 void TrvActionAlign::execute()
 {
-  editor()->setAlignment(m_alignment | Qt::AlignAbsolute);
+  // Left and right mean the page's sides, not the text direction's start and end.
+  const bool sided = m_alignment == Qt::AlignLeft || m_alignment == Qt::AlignRight;
+  editor()->setAlignment(sided ? m_alignment | Qt::AlignAbsolute : m_alignment);
   setChecked(true);
 }
 
