@@ -1,5 +1,5 @@
 // Writes the association files atomically and only when their content changes, so a start-up costs nothing
-// once they are in place; the MIME cache refresh runs detached with an argument list.
+// once they are in place; the MIME cache refresh runs with an argument list, only after a change.
 #include "platform/shell/file_association.h"
 
 #include "platform/registry/registry.h"
@@ -97,7 +97,13 @@ void refreshMimeDatabase(const QString& mimeFolder)
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
   if (tool.isEmpty())
     return;
-  QProcess::startDetached(tool, {mimeFolder});
+  // Waited for (it runs only after a change), so no stray process writes into the folder afterwards.
+  QProcess process;
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start(tool, {mimeFolder});
+  if (!process.waitForFinished(5000))
+    process.kill();
 }
 
 #ifdef Q_OS_WIN

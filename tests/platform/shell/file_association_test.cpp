@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -73,6 +75,23 @@ TEST_F(DataHome, UnwritableDataFolderFailsSilently)
   blocker.close();
   EXPECT_FALSE(associate("/usr/bin/quorvale", "<svg/>"));
   EXPECT_TRUE(QFileInfo::exists(associationFiles(m_dir.path()).desktopEntry));
+}
+
+// Independent checks with the desktop's own tools: the entry validates, and the MIME database learns *.qvd.
+TEST_F(DataHome, DesktopToolsAcceptTheFiles)
+{
+  const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+  const QString updateMime = QStandardPaths::findExecutable("update-mime-database");
+  if (validate.isEmpty() || updateMime.isEmpty())
+    GTEST_SKIP() << "desktop-file-utils or shared-mime-info not installed";
+  ASSERT_TRUE(associate("/home/u/My Apps/quorvale", "<svg/>"));
+  QProcess p;
+  p.start(validate, {associationFiles(m_dir.path()).desktopEntry});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+  p.start(updateMime, {m_dir.filePath("mime")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_TRUE(read(m_dir.filePath("mime/globs2")).contains("application/x-quorvale:*.qvd"));
 }
 
 struct QuoteRow {
