@@ -37,7 +37,7 @@ const ActionRow kRows[] = {
   {"rvActionSave1", "TrvActionSave", kFile, "&Save", "Save|Saves the document to file", "Ctrl+S", "save"},
   {"rvActionSaveAs1", "TrvActionSaveAs", kFile, "Save &As...", "Save As|Saves the document to file with another name", "", "glyph:c|…"},
   {"rvActionExport1", "TrvActionExport", kFile, "&Export...", "Export|Exports the document to file in another format", "", "glyph:c|⇪"},
-  {"rvActionPrintPreview1", "TrvActionPrintPreview", kFile, "Print Pre&view", "Print Preview|Shows how the document will look when printed", "", "glyph:⎙"},
+  {"rvActionPrintPreview1", "TrvActionPrintPreview", kFile, "Print Pre&view", "Print Preview|Shows how the document will look when printed", "", "draw:preview"},
   {"rvActionPrint1", "TrvActionPrint", kFile, "&Print...", "Print|Changes printing settings and prints the document", "Ctrl+P", "draw:printer"},
   {"rvActionQuickPrint1", "TrvActionQuickPrint", kFile, "&Print", "Quick Print|Prints the document", "", "draw:printer"},
   {"rvActionPageSetup1", "TrvActionPageSetup", kFile, "Pa&ge Setup...", "Page Setup|Sets margins, paper size, orientation, headers and footers", "", "glyph:▭"},
