@@ -20,6 +20,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStatusTipEvent>
 #include <QUrl>
 
@@ -256,6 +257,10 @@ void TForm3::MailMerge1Click()
 {
   QAction* a = item(QStringLiteral("MailMerge1"));
   FoldPanel1->setVisible(a->isChecked());
+  if (!a->isChecked())
+    return;
+  const int total = Splitter2->height();
+  Splitter2->setSizes({162, qMax(0, total - 162)});
 }
 
 void TForm3::cmbFontClick()

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,36 @@ TEST(ToolbarLayout, DamagedStateFallsBackToPerToolbarValues)
   Window w;
   EXPECT_EQ(w.form->toolBarArea(w.form->TableTB), Qt::LeftToolBarArea);
   EXPECT_TRUE(w.form->EditorTB->isHidden());
+}
+
+TEST(Placement, StoredOnCloseAndRestored)
+{
+  qv::test::ScopedConfigHome home;
+  {
+    Window w;
+    w.form->show();
+    w.form->setGeometry(QRect(40, 50, 900, 640));
+    EXPECT_TRUE(w.form->close());
+  }
+  qv::Registry reg;
+  ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Form", false));
+  EXPECT_EQ(reg.readInteger("Width"), 900u);
+  EXPECT_EQ(reg.readInteger("Height"), 640u);
+  Window again;
+  EXPECT_EQ(again.form->size(), QSize(900, 640));
+}
+
+TEST(MailMergePanel, ToggledFromTheViewMenuAt162Pixels)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  w.form->item("MailMerge1")->trigger();
+  EXPECT_TRUE(w.form->FoldPanel1->isVisible());
+  EXPECT_EQ(w.form->FoldPanel1->height(), 162);
+  w.form->item("MailMerge1")->trigger();
+  EXPECT_TRUE(w.form->FoldPanel1->isHidden());
 }
 
 TEST(ViewMenu, ToggleAndCheckFollowTheBars)
