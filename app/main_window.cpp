@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStatusTipEvent>
@@ -70,6 +71,8 @@ void TForm3::FormCreate(const QStringList& parameters)
   cmbFontSize->setCompleter(nullptr);
   connect(cmbFont, &QComboBox::activated, this, &TForm3::cmbFontClick);
   connect(cmbFontSize, &QComboBox::activated, this, &TForm3::cmbFontSizeClick);
+  connect(cmbFont->lineEdit(), &QLineEdit::editingFinished, this, &TForm3::cmbFontClick);
+  connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, &TForm3::cmbFontSizeClick);
   connect(RichViewEdit1, &QTextEdit::currentCharFormatChanged, this, &TForm3::RichViewEdit1CurTextStyleChanged);
   connect(RichViewEdit1, &qv::editor::RichViewEdit::change, this, &TForm3::RvChange);
   connect(RichViewEdit1, &qv::editor::RichViewEdit::mouseMoveOverLink, this, &TForm3::RVMouseMove);
@@ -229,6 +232,9 @@ void TForm3::closeEvent(QCloseEvent* e)
 
 void TForm3::FormDestroy()
 {
+  // Leaving the font boxes while the window is torn down must not reach the editor.
+  cmbFont->lineEdit()->disconnect(this);
+  cmbFontSize->lineEdit()->disconnect(this);
   saveToolbarLayout();
 }
 
@@ -265,10 +271,14 @@ void TForm3::MailMerge1Click()
 
 void TForm3::cmbFontClick()
 {
-  if (UpdatingStyleControls)
+  const QString family = cmbFont->currentFont().family();
+  // Compared with the family the caret's font resolves to (Arial shows as its metric twin), so leaving the
+  // box unchanged changes nothing.
+  const QFont current = RichViewEdit1->currentCharFormat().font();
+  if (UpdatingStyleControls || family == current.family() || family == QFontInfo(current).family())
     return;
   QTextCharFormat f;
-  f.setFontFamilies({cmbFont->currentFont().family()});
+  f.setFontFamilies({family});
   RichViewEdit1->mergeCurrentCharFormat(f);
   RichViewEdit1->setFocus();
 }
@@ -279,7 +289,7 @@ void TForm3::cmbFontSizeClick()
     return;
   bool ok = false;
   const double size = cmbFontSize->currentText().toDouble(&ok);
-  if (!ok || size <= 0)
+  if (!ok || size <= 0 || qFuzzyCompare(size, RichViewEdit1->currentCharFormat().font().pointSizeF()))
     return;
   QTextCharFormat f;
   f.setFontPointSize(size);

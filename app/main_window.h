@@ -113,6 +113,9 @@ private:
   void buildStatusBar();
   void buildToolbars();
   void buildMenus();
+  void buildEditingMenus();
+  void buildToolMenus();
+  QMenu* addMenu(QWidget* parent, const QString& title, const QString& name);
   QAction* windowAction(const QString& name, const QString& caption, void (TForm3::*handler)() = nullptr,
                         const QString& shortcut = {});
   QAction* rv(const QString& actionName) const;

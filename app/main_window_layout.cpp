@@ -146,6 +146,7 @@ void TForm3::buildToolbars()
   FontTB = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
   cmbFont = new QFontComboBox(FontTB);
   cmbFont->setObjectName(QStringLiteral("cmbFont"));
+  cmbFont->setEditable(true);
   cmbFont->setFixedWidth(145);
   cmbFont->setMaxVisibleItems(20);
   cmbFontSize = new QComboBox(FontTB);
@@ -194,20 +195,16 @@ void TForm3::buildToolbars()
   addToolBar(Qt::LeftToolBarArea, EditorTB);
   addToolBar(Qt::BottomToolBarArea, TableTB);
   addToolBar(Qt::BottomToolBarArea, TableBdrTB);
+  // The window's toolbar pop-up stands for the close buttons; Table Borders has none.
+  TableBdrTB->toggleViewAction()->setVisible(false);
 }
 
 void TForm3::buildMenus()
 {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto menu = [&](QWidget* parent, const QString& title, const QString& name) {
-    auto* m = new QMenu(title, parent);
-    m->setObjectName(name);
-    if (auto* mb = qobject_cast<QMenuBar*>(parent))
-      mb->addMenu(m);
-    else
-      qobject_cast<QMenu*>(parent)->addMenu(m);
-    return m;
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
   };
 
   QMenu* file = menu(bar, QStringLiteral("&File"), QStringLiteral("File1"));
@@ -219,6 +216,27 @@ void TForm3::buildMenus()
   email->setEnabled(false);
   addItems(file, {"-", "PageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"});
 
+  buildEditingMenus();
+  buildToolMenus();
+}
+
+QMenu* TForm3::addMenu(QWidget* parent, const QString& title, const QString& name)
+{
+  auto* m = new QMenu(title, parent);
+  m->setObjectName(name);
+  if (auto* mb = qobject_cast<QMenuBar*>(parent))
+    mb->addMenu(m);
+  else
+    qobject_cast<QMenu*>(parent)->addMenu(m);
+  return m;
+}
+
+void TForm3::buildEditingMenus()
+{
+  QMenuBar* bar = menuBar();
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
+  };
   QMenu* edit = menu(bar, QStringLiteral("&Edit"), QStringLiteral("Edit1"));
   addItems(edit, {"rvActionUndo1", "rvActionRedo1", "-", "rvActionCut1", "rvActionCopy1", "rvActionPaste1",
                   "rvActionPasteSpecial1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1",
@@ -250,6 +268,14 @@ void TForm3::buildMenus()
             "rvActionInsertSymbol1", "DelimitedTable1", "rvActionInsertPageBreak1", "rvActionInsertTable1",
             "InsertChart"});
 
+}
+
+void TForm3::buildToolMenus()
+{
+  QMenuBar* bar = menuBar();
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
+  };
   QMenu* view = menu(bar, QStringLiteral("&View"), QStringLiteral("View1"));
   connect(view, &QMenu::aboutToShow, this, &TForm3::ToolBarCheck);
   addItems(menu(view, QStringLiteral("Toolbars"), QStringLiteral("Toolbars1")),

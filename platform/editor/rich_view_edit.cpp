@@ -87,7 +87,27 @@ void RichViewEdit::reportLink(int linkId)
     return;
   m_lastLink = linkId;
   viewport()->setCursor(linkId < 0 ? Qt::IBeamCursor : Qt::PointingHandCursor);
+  highlightLink(linkId);
   Q_EMIT mouseMoveOverLink(linkId);
+}
+
+// The link under the mouse turns red (an extra selection, so the document itself is not changed).
+void RichViewEdit::highlightLink(int linkId)
+{
+  QList<ExtraSelection> selections;
+  const QTextBlock block = linkId < 0 ? QTextBlock() : document()->findBlock(linkId);
+  for (auto it = block.begin(); block.isValid() && !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.position() != linkId)
+      continue;
+    ExtraSelection hover;
+    hover.cursor = QTextCursor(document());
+    hover.cursor.setPosition(f.position());
+    hover.cursor.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+    hover.format.setForeground(Qt::red);
+    selections.append(hover);
+  }
+  setExtraSelections(selections);
 }
 
 } // namespace qv::editor

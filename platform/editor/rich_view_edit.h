@@ -33,6 +33,7 @@ protected:
 
 private:
   void reportLink(int linkId);
+  void highlightLink(int linkId);
   int m_lastLink = -1;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -102,13 +103,40 @@ TEST(StatusBar, HintModifiedAndLinkPanels)
   };
   move(1);
   EXPECT_EQ(w.form->statusText(2), QStringLiteral("Link: \"https://example.org/a b\""));
+  ASSERT_EQ(editor->extraSelections().size(), 1); // the hovered link shows red
+  EXPECT_EQ(editor->extraSelections().first().cursor.selectedText(), QStringLiteral("link"));
   move(15);
   EXPECT_EQ(w.form->statusText(2), QStringLiteral("Brightfold"));
+  EXPECT_TRUE(editor->extraSelections().isEmpty());
   // New clears "Modified" and the hint (document-file-changed).
   editor->setModified(false);
   w.actions->newAction()->trigger();
   EXPECT_TRUE(w.form->statusText(1).isEmpty());
   EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
+}
+
+TEST(FontBoxes, MirrorTheCaretAndApplyOnlyAChange)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  auto* editor = w.form->RichViewEdit1;
+  editor->insertPlainText("words");
+  editor->setModified(false);
+  editor->selectAll();
+  w.form->cmbFont->setFocus();
+  editor->setFocus(); // leaving the box unchanged
+  EXPECT_FALSE(editor->isModified());
+  EXPECT_EQ(w.form->cmbFontSize->currentText(), QStringLiteral("10"));
+
+  w.form->cmbFont->setCurrentFont(QFont("DejaVu Serif"));
+  Q_EMIT w.form->cmbFont->activated(w.form->cmbFont->currentIndex());
+  EXPECT_TRUE(editor->isModified());
+  EXPECT_EQ(QFontInfo(editor->currentCharFormat().font()).family(), QStringLiteral("DejaVu Serif"));
+  w.form->cmbFontSize->setEditText("14");
+  Q_EMIT w.form->cmbFontSize->activated(0);
+  EXPECT_EQ(editor->currentCharFormat().fontPointSize(), 14);
 }
 
 TEST(ToolbarLayout, SurvivesARestart)
