@@ -1,4 +1,5 @@
-// The about box, also used as the start-up splash. Shows product name, version and the program file's date.
+// The about box, also used as the start-up splash: product name, version and the program file's date.
+// Reads only the program file and the built-in version; no settings.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,5 @@
 // The password prompt for protected PDF files: one edit, OK and Cancel. Created once, keeps the last text.
+// No PDF code here; callers read Password after OK.
 #pragma once
 
 #include <QDialog>

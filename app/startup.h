@@ -1,5 +1,6 @@
 // The program's start-up in its fixed order: picture classes, splash, application title, the action set,
-// the main window and the four long-lived windows, then the message loop. Owns everything it creates.
+// the main window and the four long-lived windows, then the message loop. Owns everything it creates;
+// holds no logic of the windows themselves.
 #pragma once
 
 #include <QStringList>
