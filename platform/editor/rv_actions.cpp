@@ -4,6 +4,7 @@
 #include "platform/editor/rich_view_edit.h"
 
 #include <QFileDialog>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -110,6 +111,19 @@ void RvAction::updateState()
 TrvActionEdit::TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_kind(kind)
 {
+  if (kind != Kind::Paste)
+    return;
+  // Asking the clipboard is a round trip to its owner on X11: ask when it changes, not at every caret move.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    m_canPaste = editor() && editor()->canPaste();
+    updateState();
+  });
+}
+
+void TrvActionEdit::setEditor(RichViewEdit* editor)
+{
+  m_canPaste = editor && editor->canPaste();
+  RvAction::setEditor(editor);
 }
 
 void TrvActionEdit::updateState()
@@ -128,7 +142,7 @@ void TrvActionEdit::updateState()
     setEnabled(hasSelection);
     return;
   case Kind::Paste:
-    setEnabled(!e->isReadOnly() && e->canPaste());
+    setEnabled(!e->isReadOnly() && m_canPaste);
     return;
   case Kind::SelectAll:
     setEnabled(true);

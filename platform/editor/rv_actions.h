@@ -42,7 +42,7 @@ public:
   QString category() const { return m_category; }
   QString hint() const { return m_hint; }
   void setHint(const QString& hint);
-  void setEditor(RichViewEdit* editor);
+  virtual void setEditor(RichViewEdit* editor);
   // Refreshes enabled and checked state from the editor.
   virtual void updateState();
 
@@ -74,6 +74,7 @@ class TrvActionEdit : public RvAction {
 public:
   enum class Kind { Cut, Copy, Paste, SelectAll, Undo, Redo };
   TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent);
+  void setEditor(RichViewEdit* editor) override;
   void updateState() override;
 
 protected:
@@ -81,6 +82,7 @@ protected:
 
 private:
   Kind m_kind;
+  bool m_canPaste = false;
 };
 
 // Bold, italic, underline: toggles over the selection (or the typing format), checked from the caret.

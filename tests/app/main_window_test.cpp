@@ -219,6 +219,9 @@ TEST(ViewMenu, ToggleAndCheckFollowTheBars)
   EXPECT_FALSE(w.form->item("Editor1")->isChecked());
   EXPECT_TRUE(w.form->item("FileOperations1")->isChecked());
   EXPECT_TRUE(w.form->item("StatusBar2")->isChecked());
+  w.form->item("StatusBar2")->trigger();
+  EXPECT_TRUE(w.form->statusBar()->isHidden());
+  EXPECT_FALSE(w.form->item("StatusBar2")->isChecked());
 }
 
 TEST(Companions, EnabledExactlyWhenFound)
