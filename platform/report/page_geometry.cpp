@@ -7,6 +7,31 @@
 
 namespace qv {
 
+namespace {
+
+// The paper's exact size: QPageSize's point sizes are rounded to whole points, its definition is not.
+QSizeF paperInches(const QPageSize& paper)
+{
+  const QSizeF size = paper.definitionSize();
+  switch (paper.definitionUnits()) {
+  case QPageSize::Millimeter:
+    return size / 25.4;
+  case QPageSize::Point:
+    return size / 72.0;
+  case QPageSize::Inch:
+    return size;
+  case QPageSize::Pica:
+    return size / 6.0;
+  case QPageSize::Didot:
+    return size * 0.375 / 25.4;
+  case QPageSize::Cicero:
+    return size * 4.5 / 25.4;
+  }
+  return paper.size(QPageSize::Inch);
+}
+
+} // namespace
+
 PageGeometry PageGeometry::fromMillimetres(const QPageSize& paper, QPageLayout::Orientation orientation,
                                            const PrintMargins& margins, bool clipMargins, int resolution)
 {
@@ -15,9 +40,10 @@ PageGeometry PageGeometry::fromMillimetres(const QPageSize& paper, QPageLayout::
   g.orientation = orientation;
   g.resolution = resolution;
   g.clipMargins = clipMargins;
-  // The paged device turns the paper the same way, so page and device agree.
-  const QSizeF oriented = g.devicePageLayout().fullRect(QPageLayout::Point).size();
-  g.pageSize = QSizeF(oriented.width() * resolution / 72.0, oriented.height() * resolution / 72.0);
+  const QSizeF inches = paperInches(paper);
+  // Turned the way a paged device turns it (QPageLayout), so page and device agree.
+  const QSizeF oriented = orientation == QPageLayout::Landscape ? inches.transposed() : inches;
+  g.pageSize = oriented * resolution;
   const int left = millimetresToPixels(margins.left, resolution);
   const int top = millimetresToPixels(margins.top, resolution);
   const int right = millimetresToPixels(margins.right, resolution);

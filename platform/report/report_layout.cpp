@@ -24,12 +24,12 @@ QImage deviceAtResolution(int resolution)
   return device;
 }
 
-// Where the block's layout sits in the document: block bounding rectangles include the offsets of the frames
-// and table cells around it, line positions do not.
+// Where the block's layout sits in the document. The block bounding rectangle starts at the layout's position
+// plus the offsets of the frames and table cells around it; line positions are relative to that point (a line
+// moved to the next page keeps its block's position and gets a larger y).
 QPointF blockOrigin(const QTextDocument& doc, const QTextBlock& block)
 {
-  const QRectF bounds = doc.documentLayout()->blockBoundingRect(block);
-  return bounds.topLeft() - block.layout()->boundingRect().topLeft();
+  return doc.documentLayout()->blockBoundingRect(block).topLeft();
 }
 
 bool isLinkFormat(const QTextCharFormat& format)
@@ -105,10 +105,11 @@ int ReportLayout::pageAt(qreal documentY) const
 
 void ReportLayout::collectBlock(const QTextBlock& block)
 {
+  // Asking for the block's rectangle first lays the document out up to this block (the layout is lazy).
+  const QPointF origin = blockOrigin(*m_document, block);
   const QTextLayout* layout = block.layout();
   if (!layout || layout->lineCount() == 0)
     return;
-  const QPointF origin = blockOrigin(*m_document, block);
   const int blockStart = block.position();
   for (int i = 0; i < layout->lineCount(); ++i) {
     const QTextLine line = layout->lineAt(i);
