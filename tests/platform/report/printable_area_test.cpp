@@ -63,11 +63,14 @@ TEST(PrintableArea, MetricsFromAPageLayout)
   const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                            QPageLayout::Millimeter, QMarginsF(4, 5, 6, 7));
   const PrinterMetrics m = printerMetrics(layout, 600);
-  EXPECT_EQ(m.paperWidth, qRound(297 / 25.4 * 600));
-  EXPECT_EQ(m.paperHeight, qRound(210 / 25.4 * 600));
-  EXPECT_EQ(m.offsetX, qRound(4 / 25.4 * 600));
-  EXPECT_EQ(m.offsetY, qRound(5 / 25.4 * 600));
-  EXPECT_NEAR(m.width, (297 - 10) / 25.4 * 600, 5) << "paper less the unprintable border";
+  // Qt converts through whole points, so pixels can be a few off the exact millimetres.
+  EXPECT_EQ(m.dpiX, 600);
+  EXPECT_EQ(m.dpiY, 600);
+  EXPECT_NEAR(m.paperWidth, 297 / 25.4 * 600, 5) << "landscape";
+  EXPECT_NEAR(m.paperHeight, 210 / 25.4 * 600, 5);
+  EXPECT_NEAR(m.offsetX, 4 / 25.4 * 600, 5) << "the unprintable border, not the layout's own margins";
+  EXPECT_NEAR(m.offsetY, 5 / 25.4 * 600, 5);
+  EXPECT_NEAR(m.width, (297 - 10) / 25.4 * 600, 5);
   EXPECT_NEAR(m.height, (210 - 12) / 25.4 * 600, 5);
 }
 
