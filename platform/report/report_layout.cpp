@@ -185,7 +185,9 @@ void ReportLayout::drawContent(QPainter* painter, int pageIndex) const
                                                       text.height());
   painter->setClipRect(clip, Qt::IntersectClip);
   QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = clip;
+  // The layout draws whatever touches its clip; the next page's first line starts exactly on the band's edge
+  // and must not reach this page's output, even invisibly (it would be found by text extraction).
+  context.clip = clip.adjusted(0, 0.5, 0, -0.5);
   context.palette.setColor(QPalette::Text, Qt::black);
   m_document->documentLayout()->draw(painter, context);
   painter->restore();
