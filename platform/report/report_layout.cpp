@@ -110,40 +110,45 @@ void ReportLayout::collectBlock(const QTextBlock& block)
   const QTextLayout* layout = block.layout();
   if (!layout || layout->lineCount() == 0)
     return;
-  const int blockStart = block.position();
   for (int i = 0; i < layout->lineCount(); ++i) {
     const QTextLine line = layout->lineAt(i);
     const int page = pageAt(origin.y() + line.y());
     if (page >= m_pageText.size())
       m_pageText.resize(page + 1);
     PageTextRange& range = m_pageText[page];
-    const int first = blockStart + line.textStart();
+    const int first = block.position() + line.textStart();
     const int end = first + line.textLength();
     range.first = range.isEmpty() ? first : std::min(range.first, first);
     range.end = std::max(range.end, end);
   }
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
-    if (!fragment.isValid() || !isLinkFormat(fragment.charFormat()))
+    if (fragment.isValid() && isLinkFormat(fragment.charFormat()))
+      collectLink(block, origin, fragment);
+  }
+}
+
+// One rectangle per line the linked fragment runs through.
+void ReportLayout::collectLink(const QTextBlock& block, const QPointF& origin, const QTextFragment& fragment)
+{
+  const QTextLayout* layout = block.layout();
+  const int start = fragment.position() - block.position();
+  const int end = start + fragment.length();
+  const QRectF text = m_geometry.textRect;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    int from = std::max(start, line.textStart());
+    int to = std::min(end, line.textStart() + line.textLength());
+    if (from >= to)
       continue;
-    const int start = fragment.position() - blockStart;
-    const int end = start + fragment.length();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      int from = std::max(start, line.textStart());
-      int to = std::min(end, line.textStart() + line.textLength());
-      if (from >= to)
-        continue;
-      const qreal x1 = line.cursorToX(&from);
-      const qreal x2 = line.cursorToX(&to);
-      const qreal top = origin.y() + line.y();
-      const int page = pageAt(top);
-      const QRectF rect(origin.x() + std::min(x1, x2) + m_geometry.textRect.left(),
-                        top - page * m_geometry.textRect.height() + m_geometry.textRect.top(),
-                        std::abs(x2 - x1), line.height());
-      addLink(page, PageLink{rect, fragment.charFormat().anchorHref(),
-                             block.text().mid(from, to - from)});
-    }
+    const QString linked = block.text().mid(from, to - from);
+    const qreal x1 = line.cursorToX(&from);
+    const qreal x2 = line.cursorToX(&to);
+    const qreal top = origin.y() + line.y();
+    const int page = pageAt(top);
+    const QRectF rect(origin.x() + std::min(x1, x2) + text.left(), top - page * text.height() + text.top(),
+                      std::abs(x2 - x1), line.height());
+    addLink(page, PageLink{rect, fragment.charFormat().anchorHref(), linked});
   }
 }
 

@@ -16,6 +16,7 @@
 class QPainter;
 class QPaintDevice;
 class QTextBlock;
+class QTextFragment;
 
 namespace qv {
 
@@ -66,6 +67,7 @@ private:
   void paginate(const ProgressCallback& formatting);
   int pageAt(qreal documentY) const;
   void collectBlock(const QTextBlock& block);
+  void collectLink(const QTextBlock& block, const QPointF& origin, const QTextFragment& fragment);
   void addLink(int page, const PageLink& link);
 
   PageGeometry m_geometry;

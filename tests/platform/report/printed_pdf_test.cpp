@@ -2,6 +2,7 @@
 // position on each page, first-page switches, page numbers, links where their words are, several documents
 // in one file, page spans, job names, progress texts, and the file replaced only when complete.
 #include "platform/report/print_session.h"
+#include "platform/report/printable_area.h"
 #include "pdf_words.h"
 #include "report_documents.h"
 
@@ -375,4 +376,21 @@ TEST(PrintedPdf, FailuresAreReported)
   EXPECT_FALSE(noRoom.ok);
   EXPECT_EQ(noRoom.error, "The margins leave no room for text on the page");
   EXPECT_FALSE(QFile::exists(dir.filePath("wide.pdf")));
+}
+
+TEST(QuickPrint, WithoutAPrinterReportsFailure)
+{
+  if (hasInstalledPrinter())
+    GTEST_SKIP() << "a printer is installed; this would print on it";
+  QPrinter printer;
+  auto doc = numberedParagraphs(2);
+  QStringList printing;
+  PrintOptions options;
+  options.printing = [&](int n, ProgressStep step) { printing.append(printingProgressText(n, step)); };
+  const PrintResult r = QuickPrint(*doc, PageSettings(), printer, "Untitled", options);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.startsWith("Printing could not start")) << r.error.toStdString();
+  EXPECT_EQ(r.pagesPrinted, 0);
+  EXPECT_EQ(printing.value(0), "Starting...");
+  EXPECT_EQ(printing.last(), "") << "the status panel is cleared after a failure too";
 }
