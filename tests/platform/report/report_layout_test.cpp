@@ -251,3 +251,70 @@ TEST(PrintProgress, Texts)
   EXPECT_EQ(printingProgressText(3, ProgressStep::PageDone), "Printing (3)");
   EXPECT_EQ(printingProgressText(0, ProgressStep::Finished), "");
 }
+
+namespace {
+
+QRect redBounds(const QImage& image)
+{
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        bounds |= QRect(x, y, 1, 1);
+    }
+  return bounds;
+}
+
+void insertRedPicture(QTextDocument& doc, QTextCursor& c, int width, int height)
+{
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QUrl name(QStringLiteral("picture-%1x%2").arg(width).arg(height));
+  doc.addResource(QTextDocument::ImageResource, name, picture);
+  QTextImageFormat f;
+  f.setName(name.toString());
+  f.setWidth(width);
+  f.setHeight(height);
+  c.insertImage(f);
+}
+
+} // namespace
+
+TEST(ReportLayout, PicturesKeepTheirSizeInInches)
+{
+  // Picture sizes are editor pixels at 96 dpi: 96 × 48 prints as one inch by half an inch.
+  auto doc = numberedParagraphs(1);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  insertRedPicture(*doc, c, 96, 48);
+  const PagePrinter pages(*doc, a4(), PageSettings());
+  for (const qreal dpi : {72.0, 150.0}) {
+    SCOPED_TRACE(dpi);
+    const QRect red = redBounds(pages.renderPage(0, dpi));
+    EXPECT_NEAR(red.width(), dpi, 2);
+    EXPECT_NEAR(red.height(), dpi / 2, 2);
+    EXPECT_NEAR(red.left(), 20 / 25.4 * dpi, 2) << "at the left margin";
+  }
+}
+
+TEST(ReportLayout, PictureTallerThanAPageRunsOnToTheNext)
+{
+  auto doc = numberedParagraphs(1);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  insertRedPicture(*doc, c, 200, 1500); // about 15.6 inches
+  c.insertBlock();
+  c.insertText("After");
+  const PagePrinter pages(*doc, a4(), PageSettings());
+  ASSERT_EQ(pages.pageCount(), 2);
+  const QRect first = redBounds(pages.renderPage(0, 50));
+  const QRect second = redBounds(pages.renderPage(1, 50));
+  const QRectF text = pages.geometry().textRect;
+  EXPECT_NEAR(first.bottom(), text.bottom() * 50 / 1200, 2) << "cut at the bottom margin";
+  EXPECT_NEAR(second.top(), text.top() * 50 / 1200, 2) << "continued below the top margin";
+  EXPECT_NEAR(first.height() + second.height(), 1500 * 50 / 96.0, 4) << "nothing lost or doubled";
+  EXPECT_EQ(pages.layout().document().findBlock(pages.layout().pageText(1).first).text(), "After");
+}
