@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -30,6 +31,38 @@ QImage deviceAtResolution(int resolution)
 QPointF blockOrigin(const QTextDocument& doc, const QTextBlock& block)
 {
   return doc.documentLayout()->blockBoundingRect(block).topLeft();
+}
+
+// Font sizes in pixels mean the editor's 96-dpi pixels; at the layout resolution they would shrink to a
+// twelfth, so the private copy gets the same size in points.
+void pixelFontSizesToPoints(QTextDocument& doc)
+{
+  QFont defaultFont = doc.defaultFont();
+  if (defaultFont.pixelSize() > 0) {
+    defaultFont.setPointSizeF(defaultFont.pixelSize() * 72.0 / 96.0);
+    doc.setDefaultFont(defaultFont);
+  }
+  struct Run {
+    int start;
+    int end;
+    QTextCharFormat format;
+  };
+  QList<Run> runs; // collected first: changing formats while iterating would split the fragments
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid() && fragment.charFormat().intProperty(QTextFormat::FontPixelSize) > 0)
+        runs.append(Run{fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
+    }
+  for (Run& run : runs) {
+    const int pixels = run.format.intProperty(QTextFormat::FontPixelSize);
+    run.format.clearProperty(QTextFormat::FontPixelSize);
+    run.format.setFontPointSize(pixels * 72.0 / 96.0);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(run.start);
+    cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(run.format);
+  }
 }
 
 bool isLinkFormat(const QTextCharFormat& format)
@@ -73,6 +106,7 @@ void ReportLayout::paginate(const ProgressCallback& formatting)
 {
   if (formatting)
     formatting(0, ProgressStep::Starting);
+  pixelFontSizesToPoints(*m_document);
   QTextFrameFormat root = m_document->rootFrame()->frameFormat();
   root.setMargin(0);
   root.setPadding(0);

@@ -318,3 +318,26 @@ TEST(ReportLayout, PictureTallerThanAPageRunsOnToTheNext)
   EXPECT_NEAR(first.height() + second.height(), 1500 * 50 / 96.0, 4) << "nothing lost or doubled";
   EXPECT_EQ(pages.layout().document().findBlock(pages.layout().pageText(1).first).text(), "After");
 }
+
+TEST(ReportLayout, PixelFontSizesPrintAsTheEditorShowsThem)
+{
+  // 16 editor pixels at 96 dpi are 12 points: both runs must print the same width.
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  QTextCharFormat points;
+  points.setFontFamilies({"Arial"});
+  points.setFontPointSize(12);
+  QTextCharFormat pixels;
+  pixels.setFontFamilies({"Arial"});
+  pixels.setProperty(QTextFormat::FontPixelSize, 16);
+  c.insertText("WWWWWWWWWW", points);
+  c.insertBlock();
+  c.insertText("WWWWWWWWWW", pixels);
+  const ReportLayout layout(doc, a4());
+  const QTextLine first = layout.document().firstBlock().layout()->lineAt(0);
+  const QTextLine second = layout.document().lastBlock().layout()->lineAt(0);
+  EXPECT_GT(first.naturalTextWidth(), 1000);
+  EXPECT_NEAR(second.naturalTextWidth(), first.naturalTextWidth(), 1);
+  EXPECT_EQ(doc.lastBlock().begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize), 16)
+      << "the source is not touched";
+}
