@@ -118,8 +118,11 @@ void TForm3::applyLanguageFonts(int charset)
     m_designHintFont = QToolTip::font();
   }
   const QFontDatabase::WritingSystem ws = qv::writingSystemForCharset(charset);
-  setFont(fontForWritingSystem(m_designFont, ws));
-  statusBar()->setFont(fontForWritingSystem(m_designFont, ws));
+  // The window's own parts only: the editor's font is the document's, never the interface's.
+  const QFont windowFont = fontForWritingSystem(m_designFont, ws);
+  for (QWidget* part : QList<QWidget*>{statusBar(), FoldPanel1, OperationsTB, FontTB, FormattingTB, EditorTB,
+                                       TableTB, TableBdrTB})
+    part->setFont(windowFont);
   QToolTip::setFont(fontForWritingSystem(m_designHintFont, ws));
   const QFont menuFont = fontForWritingSystem(m_designMenuFont, ws);
   QApplication::setFont(menuFont, "QMenu");

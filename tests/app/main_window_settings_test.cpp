@@ -21,13 +21,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -237,9 +238,32 @@ TEST(InterfaceLanguage, NonLatinTablesGetAFontWithTheirGlyphs)
   storeString(kProgramKey, "Language", "Chinese (Simplified)");
   Window w;
   EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("文件(&F)"));
-  const QString family = QFontInfo(w.form->font()).family();
-  EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese)) << family.toStdString();
-  EXPECT_TRUE(QFontMetrics(w.form->font()).inFontUcs4(U'文'));
+  for (QWidget* part : QList<QWidget*>{static_cast<QWidget*>(w.form->menuBar()), w.form->statusBar(), w.form->OperationsTB}) {
+    const QString family = QFontInfo(part->font()).family();
+    EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+        << family.toStdString();
+  }
+  // The document keeps its own font: Arial 10 of the style Normal.
+  const QFont doc = w.form->RichViewEdit1->document()->defaultFont();
+  EXPECT_EQ(doc.family(), QStringLiteral("Arial"));
+  EXPECT_EQ(doc.pointSize(), 10);
+  EXPECT_EQ(w.form->cmbFontSize->currentText(), QStringLiteral("10"));
+}
+
+// Farsi texts show in the window as it is: the window is not mirrored, File stays first on the left.
+TEST(InterfaceLanguage, FarsiKeepsTheWindowLeftToRight)
+{
+  qv::test::ScopedConfigHome home;
+  storeString(kProgramKey, "Language", "Farsi");
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("&پرونده"));
+  QMenuBar* bar = w.form->menuBar();
+  const QRect file = bar->actionGeometry(w.form->findChild<QMenu*>("mitFile")->menuAction());
+  const QRect help = bar->actionGeometry(w.form->findChild<QMenu*>("Help1")->menuAction());
+  EXPECT_LT(file.x(), help.x());
+  EXPECT_EQ(w.form->layoutDirection(), Qt::LeftToRight);
 }
 
 class RecentFiles : public ::testing::Test {
