@@ -391,6 +391,25 @@ TEST(Preferences, MillimetersAndOkSwitchTheRulerAtOnce)
   EXPECT_EQ(storedString(QString::fromLatin1(qv::kOptionsKey), "Units"), QStringLiteral("Millimeters"));
 }
 
+TEST(Preferences, DialogTextsComeFromTheInterfaceLanguage)
+{
+  qv::test::ScopedConfigHome home;
+  storeString(kProgramKey, "Language", "Russian");
+  Window w;
+  QString caption, cancel;
+  w.prompts->onDialog = [&](QDialog& dialog) {
+    dialog.show();
+    caption = dialog.windowTitle();
+    if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("CancelBtn")))
+      cancel = button->text();
+    dialog.reject();
+    return dialog.result();
+  };
+  w.form->Preferences1Click();
+  EXPECT_EQ(caption, QStringLiteral("Настройки - ") + qv::systemUserName());
+  EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+}
+
 TEST(Preferences, CancelStillReReadsWhatIsStored)
 {
   qv::test::ScopedConfigHome home;
