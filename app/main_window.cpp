@@ -9,6 +9,9 @@
 #include "platform/editor/rv_ruler.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/file_association.h"
+#include "settings/language_entries.h"
+#include "settings/language_table.h"
+#include "settings/most_recent_files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,9 +30,23 @@
 
 namespace qv::app {
 
+namespace {
+// Documents worth listing under File › Recent: native, RTF and plain text files.
+bool isRecentFileType(const QString& fileName)
+{
+  const QString last3 = fileName.right(3).toUpper();
+  return last3 == QLatin1String("QVD") || last3 == QLatin1String("RTF") || last3 == QLatin1String("TXT");
+}
+} // namespace
+
 void MainWindowPrompts::showMessage(const QString& text)
 {
   QMessageBox::information(parentWidget, qApp->property("Title").toString(), text);
+}
+
+int MainWindowPrompts::runDialog(QDialog& dialog)
+{
+  return dialog.exec();
 }
 
 TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& parameters,
@@ -87,12 +104,7 @@ void TForm3::FormCreate(const QStringList& parameters)
   step(7);
   OpenCommandLine(parameters);
   step(8);
-  {
-    qv::Registry reg;
-    if (reg.openKey(QStringLiteral("Software\\Brightfold\\Quorvale"), /*canCreate=*/true)
-        && reg.valueExists(QStringLiteral("Language")))
-      SwitchLanguage(reg.readString(QStringLiteral("Language")));
-  }
+  RestoreLanguage();
   step(9);
   ReadClipping();
   step(10);
@@ -108,6 +120,7 @@ void TForm3::FormCreate(const QStringList& parameters)
   step(15);
   item(QStringLiteral("TBItem63"))->setChecked(false);
   RichViewEdit1CurTextStyleChanged();
+  applyLiveSpelling();
   RichViewEdit1->setModified(false);
   step(16);
   LookForCompanions();
@@ -185,7 +198,7 @@ QString TForm3::statusText(int panel) const
 
 void TForm3::RvChange()
 {
-  m_panels[1]->setText(QStringLiteral("Modified"));
+  m_panels[1]->setText(qv::LanguageTable::shared().text(qv::lang::Modified));
   RVRuler1->refresh();
 }
 
@@ -195,7 +208,8 @@ void TForm3::RVMouseMove(int linkId)
     m_panels[2]->setText(QStringLiteral("Brightfold"));
     return;
   }
-  m_panels[2]->setText(QStringLiteral("Link: \"%1\"").arg(RichViewEdit1->linkTarget(linkId)));
+  QString format = qv::LanguageTable::shared().text(qv::lang::LinkFormat);
+  m_panels[2]->setText(format.replace(QLatin1String("%s"), RichViewEdit1->linkTarget(linkId)));
 }
 
 void TForm3::DocumentFileChange(const QString& fileName, qv::editor::FileFormat, bool isNew)
@@ -206,6 +220,8 @@ void TForm3::DocumentFileChange(const QString& fileName, qv::editor::FileFormat,
   for (const char* name : {"rvActionPrint1", "rvActionQuickPrint1"})
     rv(QLatin1String(name))->setProperty("Title", DocFileName);
   const QString captionName = isNew ? DocFileName + QStringLiteral(" (*)") : DocFileName;
+  if (!isNew && isRecentFileType(DocFileName))
+    MostRecentFiles1->AddFile(fileName);
   setWindowTitle(QStringLiteral("Quorvale Ember : ") + captionName);
   m_panels[0]->clear();
   m_panels[1]->clear();

@@ -4,6 +4,7 @@
 
 #include "platform/editor/document_formats.h"
 #include "platform/editor/rv_actions.h"
+#include "settings/preferences.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -14,6 +15,13 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
+
+class QDialog;
+
+namespace qv {
+class LanguageTable;
+class TMostRecentFiles;
+} // namespace qv
 
 namespace qv::editor {
 class RichViewEdit;
@@ -30,6 +38,8 @@ class MainWindowPrompts : public qv::editor::DocumentPrompts {
 public:
   // A plain message with the application title as caption.
   virtual void showMessage(const QString& text);
+  // Runs a dialog modally and returns its result (QDialog::exec()).
+  virtual int runDialog(QDialog& dialog);
 };
 
 class TForm3 : public QMainWindow {
@@ -49,6 +59,10 @@ public:
   bool UpdatingStyleControls = false;
   TAboutBox* AboutBox = nullptr; // the Help menu's about box, set by the start-up
   QString HelpFile;
+  qv::TMostRecentFiles* MostRecentFiles1 = nullptr; // owned by the window; saves the list when destroyed
+  // The spell checker's and thesaurus's own interface languages, set by LocalizeMainWindow.
+  QString SpellCheckerInterfaceLanguage = QStringLiteral("English");
+  QString ThesaurusInterfaceLanguage = QStringLiteral("English");
 
   qv::editor::RichViewEdit* RichViewEdit1 = nullptr;
   qv::editor::RVRuler* RVRuler1 = nullptr;
@@ -63,6 +77,15 @@ public:
   QString statusText(int panel) const;
   qv::editor::TrvActionsResource* actions() const { return m_actions; }
   bool clipPrintMargins() const { return m_clipMargins; }
+  // The page setup's margin unit (the ruler shows the same unit).
+  qv::Units pageSetupUnits() const { return m_marginUnits; }
+
+  // The folder the open dialog starts in next time.
+  QString openDialogFolder() const { return m_openDialogFolder; }
+
+Q_SIGNALS:
+  // "Auto Spell Check" changed or was re-applied: live spelling starts (true) or its marks are cleared.
+  void liveSpellingRequested(bool on);
 
 public Q_SLOTS:
   void ApplicationHint(const QString& hint);
@@ -78,6 +101,9 @@ public Q_SLOTS:
   void ClipPrintMarginsClick();
   void TBItem54Click();
   void TBItem63Click();
+  void Preferences1Click();
+  void LocalizeClick();
+  void MostRecentFiles1MenuClick(const QString& fileName);
   void ContactManager1Click();
   void PIM1Click();
   void Spreadsheet1Click();
@@ -103,9 +129,23 @@ private:
   void FormDestroy();
   void Associate();
   void OpenCommandLine(const QStringList& parameters);
-  bool SwitchLanguage(const QString& language);
+  void RestoreLanguage();
   void ReadClipping();
   void createMostRecentFiles();
+  void ResetEditor();
+  // Live spelling follows "Auto Spell Check": started when checked, its results cleared otherwise.
+  void applyLiveSpelling();
+
+  // Interface language (main_window_localize.cpp)
+  void applyLanguageFonts(int charset);
+  void localizeActions(const qv::LanguageTable& t);
+  void localizeMenus(const qv::LanguageTable& t);
+  void localizeToolsAndViews(const qv::LanguageTable& t);
+  void localizeOwnItems(const qv::LanguageTable& t);
+  void localizeBarsAndPanels(const qv::LanguageTable& t);
+  void setCaption(const QString& name, const QString& caption);
+  void setHint(const QString& name, const QString& hint);
+  QMenu* menu(const QString& objectName) const;
 
   // Layout (main_window_layout.cpp)
   void createWindowActions();
@@ -136,6 +176,10 @@ private:
   QWidget* m_splash;
   QLabel* m_panels[3] = {};
   QMenu* m_recent = nullptr;
+  QString m_openDialogFolder;
+  QFont m_designFont, m_designMenuFont, m_designHintFont;
+  bool m_designFontsKept = false;
+  qv::Units m_marginUnits = qv::Units::Inches;
   bool m_clipMargins = false;
   bool m_shownOnce = false;
 };

@@ -138,10 +138,10 @@ void TForm3::buildToolbars()
   OperationsTB = makeToolbar(QStringLiteral("OperationsTB"), QStringLiteral("File Operations"));
   addItems(OperationsTB,
            {"rvActionNew1", "Load1", "rvActionSave1", "-", "TBItem15", "PageSetup1", "-", "rvActionPrintPreview1",
-            "rvActionPrint1", "TBItemConvert", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1", "-",
+            "rvActionPrint1", "TBXItem1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1", "-",
             "rvActionCut1", "rvActionCopy1", "rvActionPaste1", "-", "rvActionUndo1", "rvActionRedo1", "-",
             "rvActionInsertPicture1", "rvActionInsertHyperlink1", "rvActionInsertSymbol1", "TBItemChart", "-",
-            "SpellCheck1", "TBItemThesaurus", "TBItem63", "-", "TBItemDateTime", "TBItem54"});
+            "SpellCheck1", "TBItem18", "TBItem63", "-", "TBSubmenuItem2", "TBItem54"});
 
   FontTB = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
   cmbFont = new QFontComboBox(FontTB);
@@ -207,10 +207,10 @@ void TForm3::buildMenus()
     return addMenu(parent, title, name);
   };
 
-  QMenu* file = menu(bar, QStringLiteral("&File"), QStringLiteral("File1"));
+  QMenu* file = menu(bar, QStringLiteral("&File"), QStringLiteral("mitFile"));
   addItems(file, {"rvActionNew1", "Load1", "rvActionSave1", "rvActionSaveAs1", "-"});
   m_recent = menu(file, QStringLiteral("Recent"), QStringLiteral("Recent1"));
-  addItems(file, {"-", "Import1", "rvActionExport1", "-", "ConverttoPDF1"});
+  addItems(file, {"-", "Import1", "rvActionExport1", "-", "ConvertoPDF1"});
   QMenu* email = menu(file, QStringLiteral("Email..."), QStringLiteral("Email1"));
   addItems(email, {"Rtf1", "Qvd1"});
   email->setEnabled(false);
@@ -237,13 +237,13 @@ void TForm3::buildEditingMenus()
   auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
     return addMenu(parent, title, name);
   };
-  QMenu* edit = menu(bar, QStringLiteral("&Edit"), QStringLiteral("Edit1"));
+  QMenu* edit = menu(bar, QStringLiteral("&Edit"), QStringLiteral("mitEdit"));
   addItems(edit, {"rvActionUndo1", "rvActionRedo1", "-", "rvActionCut1", "rvActionCopy1", "rvActionPaste1",
                   "rvActionPasteSpecial1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1",
-                  "rvActionSelectAll1", "-", "SpellCheck1", "ThesaurusLookup1", "SpellCheckOptions1", "-",
+                  "rvActionSelectAll1", "-", "SpellCheck1", "Thesarus1", "SpellCheckOptions1", "-",
                   "rvActionRemovePageBreak1", "rvActionCharCase1"});
 
-  QMenu* font = menu(bar, QStringLiteral("&Font"), QStringLiteral("Font2"));
+  QMenu* font = menu(bar, QStringLiteral("&Font"), QStringLiteral("mitFont"));
   addItems(font, {"rvActionFontEx1", "-"});
   addItems(menu(font, QStringLiteral("&Style"), QStringLiteral("Style1")),
            {"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1", "rvActionFontStrikeout1", "-",
@@ -252,18 +252,18 @@ void TForm3::buildEditingMenus()
            {"rvActionFontGrowOnePoint1", "rvActionFontShrinkOnePoint1"});
   addItems(font, {"rvActionFontColor1", "rvActionFontBackColor1"});
 
-  addItems(menu(bar, QStringLiteral("&Paragraph"), QStringLiteral("Paragraph1")),
+  addItems(menu(bar, QStringLiteral("&Paragraph"), QStringLiteral("mitPara")),
            {"rvActionParagraph1", "rvActionParaBorder1", "-", "rvActionAlignLeft1", "rvActionAlignCenter",
             "rvActionAlignRight1", "rvActionAlignJustify1", "-", "rvActionParaList1", "rvActionParaBullets1",
             "rvActionParaNumbering1", "-", "rvActionWordWrap1", "-", "rvActionIndentDec1", "rvActionIndentInc1",
             "-", "rvActionLineSpacing1001", "rvActionLineSpacing1501", "rvActionLineSpacing2001", "-",
             "rvActionParaColor1"});
 
-  addItems(menu(bar, QStringLiteral("F&ormat"), QStringLiteral("Format1")),
+  addItems(menu(bar, QStringLiteral("F&ormat"), QStringLiteral("mitFormat")),
            {"rvActionBackground1", "rvActionColor1", "-", "rvActionFillColor1", "rvActionItemProperties1", "-",
             "ClipPrintMargins"});
 
-  addItems(menu(bar, QStringLiteral("&Insert"), QStringLiteral("Insert1")),
+  addItems(menu(bar, QStringLiteral("&Insert"), QStringLiteral("mitInsert")),
            {"rvActionInsertFile1", "rvActionInsertPicture1", "rvActionInsertHLine1", "rvActionInsertHyperlink1",
             "rvActionInsertSymbol1", "DelimitedTable1", "rvActionInsertPageBreak1", "rvActionInsertTable1",
             "InsertChart"});
@@ -279,14 +279,14 @@ void TForm3::buildToolMenus()
   QMenu* view = menu(bar, QStringLiteral("&View"), QStringLiteral("View1"));
   connect(view, &QMenu::aboutToShow, this, &TForm3::ToolBarCheck);
   addItems(menu(view, QStringLiteral("Toolbars"), QStringLiteral("Toolbars1")),
-           {"FileOperations1", "Table1", "TableBorders1", "Font1", "Formatting1", "Editor1", "MailMerge1"});
+           {"FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1", "MailMerge1"});
   addItems(view, {"StatusBar2", "rvActionShowSpecialCharacters1", "Preferences1"});
 
   addItems(menu(bar, QStringLiteral("Too&ls"), QStringLiteral("Tools1")),
            {"WordCount1", "-", "ExtractfromPDF1", "PDFWizard1", "ContactManager1", "PIM1", "-", "ImageConvertor1",
-            "ExtractfromChm1", "ThumbnailWizard1", "Spreadsheet1", "WordDocument1", "-", "Localize"});
+            "ExtractfromChm1", "ThumbnailWizard1", "Spreadsheet1", "WordDocument1", "-", "Language1"});
 
-  QMenu* table = menu(bar, QStringLiteral("&Table"), QStringLiteral("Table2"));
+  QMenu* table = menu(bar, QStringLiteral("&Table"), QStringLiteral("mitTable"));
   addItems(table, {"rvActionInsertTable1", "-", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1", "-",
                    "rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "-",
                    "rvActionTableDeleteRows1", "rvActionTableDeleteCols1", "rvActionTableDeleteTable1", "-"});
@@ -297,7 +297,7 @@ void TForm3::buildToolMenus()
   addItems(menu(table, QStringLiteral("Align Cell Contents"), QStringLiteral("AlignCellContents1")),
            {"rvActionTableCellVAlignTop1", "rvActionTableCellVAlignMiddle1", "rvActionTableCellVAlignBottom1",
             "rvActionTableCellVAlignDefault1"});
-  addItems(menu(table, QStringLiteral("Cell Borders"), QStringLiteral("CellBorders1")),
+  addItems(menu(table, QStringLiteral("Cell Borders"), QStringLiteral("mitBorders")),
            {"rvActionTableCellLeftBorder1", "rvActionTableCellTopBorder1", "rvActionTableCellRightBorder1",
             "rvActionTableCellBottomBorder1", "rvActionTableCellAllBorders1", "rvActionTableCellNoBorders1"});
   addItems(table, {"-", "rvActionTableMergeCells1", "rvActionTableSplitCells1", "-", "rvActionTableGrid1", "-",
@@ -326,23 +326,28 @@ void TForm3::createWindowActions()
       ->setIcon(actionIcon(QStringLiteral("computer")));
   windowAction(QStringLiteral("PageSetup1"), QStringLiteral("Pa&ge Setup..."))
       ->setIcon(actionIcon(QStringLiteral("glyph:▭")));
-  QAction* convert = windowAction(QStringLiteral("TBItemConvert"), QStringLiteral("Con&vert"));
+  QAction* convert = windowAction(QStringLiteral("TBXItem1"), QStringLiteral("Con&vert"));
   convert->setIcon(actionIcon(QStringLiteral("glyph:b|PDF")));
   hint(convert, convertHint);
-  hint(windowAction(QStringLiteral("ConverttoPDF1"), QStringLiteral("Convert to PDF")), convertHint);
+  hint(windowAction(QStringLiteral("ConvertoPDF1"), QStringLiteral("Convert to PDF")), convertHint);
   QAction* chart = windowAction(QStringLiteral("TBItemChart"), QStringLiteral("Chart"));
   chart->setIcon(actionIcon(QStringLiteral("glyph:c|▥")));
   chart->setToolTip(QStringLiteral("Insert Chart Image"));
   chart->setStatusTip(QStringLiteral("Insert Chart Image"));
   windowAction(QStringLiteral("SpellCheck1"), QStringLiteral("Spell Check"), nullptr, QStringLiteral("F7"))
       ->setIcon(actionIcon(QStringLiteral("glyph:b|✓")));
-  windowAction(QStringLiteral("TBItemThesaurus"), QStringLiteral("Thesaurus"))
+  windowAction(QStringLiteral("TBItem18"), QStringLiteral("Thesaurus"))
       ->setIcon(actionIcon(QStringLiteral("glyph:c|T")));
   QAction* autoSpell = windowAction(QStringLiteral("TBItem63"), QStringLiteral("Auto Spell Check"));
   autoSpell->setCheckable(true);
   autoSpell->setIcon(actionIcon(QStringLiteral("glyph:cu|abc")));
-  windowAction(QStringLiteral("TBItemDateTime"), QStringLiteral("Date && Time"))
-      ->setIcon(actionIcon(QStringLiteral("glyph:◷")));
+  QAction* dateTime = windowAction(QStringLiteral("TBSubmenuItem2"), QStringLiteral("Date && Time"));
+  dateTime->setIcon(actionIcon(QStringLiteral("glyph:◷")));
+  auto* dateTimeMenu = new QMenu(this);
+  dateTimeMenu->setObjectName(QStringLiteral("pmDateTime"));
+  addMenu(dateTimeMenu, QStringLiteral("Date"), QStringLiteral("Date1"));
+  addMenu(dateTimeMenu, QStringLiteral("Time"), QStringLiteral("ime1"));
+  dateTime->setMenu(dateTimeMenu);
   QAction* stretched = windowAction(QStringLiteral("TBItem54"), QStringLiteral("Stretched"), &T::TBItem54Click);
   stretched->setCheckable(true);
   stretched->setChecked(true);
@@ -352,7 +357,7 @@ void TForm3::createWindowActions()
   windowAction(QStringLiteral("Rtf1"), QStringLiteral("Rtf"))->setData(0);
   windowAction(QStringLiteral("Qvd1"), QStringLiteral("Qvd"))->setData(1);
   windowAction(QStringLiteral("mitExit"), QStringLiteral("Exit"), &T::mitExitClick);
-  windowAction(QStringLiteral("ThesaurusLookup1"), QStringLiteral("Thesaurus Lookup"), nullptr, QStringLiteral("F8"));
+  windowAction(QStringLiteral("Thesarus1"), QStringLiteral("Thesaurus Lookup"), nullptr, QStringLiteral("F8"));
   windowAction(QStringLiteral("SpellCheckOptions1"), QStringLiteral("Spell Check Options"));
   windowAction(QStringLiteral("ClipPrintMargins"), QStringLiteral("Clip Print Margins"), &T::ClipPrintMarginsClick)
       ->setCheckable(true);
@@ -361,14 +366,14 @@ void TForm3::createWindowActions()
 
   const QList<QPair<QString, QString>> bars = {
       {"StatusBar2", "Status Bar"}, {"FileOperations1", "File Operations"}, {"Table1", "Table"},
-      {"TableBorders1", "Table Borders"}, {"Font1", "Font"}, {"Formatting1", "Formatting"}, {"Editor1", "Editor"}};
+      {"TableBorders1", "Table Borders"}, {"Font2", "Font"}, {"Formatting1", "Formatting"}, {"Editor1", "Editor"}};
   for (int i = 0; i < bars.size(); ++i) {
     QAction* a = windowAction(bars[i].first, bars[i].second, &T::ToggleViewable);
     a->setCheckable(true);
     a->setData(20 + i);
   }
   windowAction(QStringLiteral("MailMerge1"), QStringLiteral("Mail Merge"), &T::MailMerge1Click)->setCheckable(true);
-  windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"));
+  windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::Preferences1Click);
 
   windowAction(QStringLiteral("WordCount1"), QStringLiteral("Word Count"));
   windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"));
@@ -380,7 +385,7 @@ void TForm3::createWindowActions()
   windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"));
   windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::Spreadsheet1Click);
   windowAction(QStringLiteral("WordDocument1"), QStringLiteral("Word Document"), &T::WordDocument1Click);
-  windowAction(QStringLiteral("Localize"), QStringLiteral("Language..."));
+  windowAction(QStringLiteral("Language1"), QStringLiteral("Language..."), &T::LocalizeClick);
 
   windowAction(QStringLiteral("AboutQuorvale1"), QStringLiteral("About Quorvale"), &T::AboutQuorvale1Click);
   windowAction(QStringLiteral("QuorvaleHelp1"), QStringLiteral("Quorvale Help"), &T::QuorvaleHelp1Click)

@@ -1,9 +1,7 @@
-// TForm3's stored and derived state: toolbar layout and window placement in the registry, preferences,
-// language, clip margins, text width, the view toggles and the companion programs.
+// TForm3's stored and derived state: toolbar layout and window placement in the registry, clip margins,
+// text width and the view toggles.
 #include "app/main_window.h"
 
-#include "app/companion_programs.h"
-#include "app/preferences_reader.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_ruler.h"
 #include "platform/registry/registry.h"
@@ -153,7 +151,7 @@ QToolBar* TForm3::toolbarForTag(int tag) const
 void TForm3::ToolBarCheck()
 {
   item(QStringLiteral("StatusBar2"))->setChecked(!statusBar()->isHidden());
-  for (const char* name : {"FileOperations1", "Table1", "TableBorders1", "Font1", "Formatting1", "Editor1"}) {
+  for (const char* name : {"FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1"}) {
     QAction* a = item(QLatin1String(name));
     a->setChecked(!toolbarForTag(a->data().toInt())->isHidden());
   }
@@ -199,7 +197,7 @@ void TForm3::TBItem54Click()
 
 void TForm3::TBItem63Click()
 {
-  // Live spelling comes with the spell checker; until then the item only keeps its check.
+  applyLiveSpelling();
 }
 
 // "Stretched" wraps at the window; otherwise lines are as wide as the printable width of the page.
@@ -219,82 +217,6 @@ void TForm3::UpdateTextWidth()
   RichViewEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
   RichViewEdit1->setLineWrapColumnOrWidth(width);
   RVRuler1->refresh();
-}
-
-void TForm3::LoadPreferences()
-{
-  const Preferences p = readPreferences();
-  ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
-  PersonalFolder = p.personalFolder;
-  TempFolder = p.tempFolder;
-  CommonFolder = p.commonFolder;
-  PdfOutputFolder = p.pdfOutputFolder;
-  PdfExtractFolder = p.pdfExtractFolder;
-  ChmExtractFolder = p.chmExtractFolder;
-  RVRuler1->setUnits(p.millimeters ? qv::editor::RVRuler::Units::Millimeters : qv::editor::RVRuler::Units::Inches);
-  item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);
-}
-
-void TForm3::LocalizeMainWindow()
-{
-  // Captions stay English until the language tables exist; the help file moves beside the program.
-  HelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quorvale.hlp"));
-  qApp->setProperty("HelpFile", HelpFile);
-}
-
-bool TForm3::SwitchLanguage(const QString& language)
-{
-  // Only the built-in English texts exist so far; any other stored language leaves English in place.
-  return language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
-}
-
-void TForm3::createMostRecentFiles()
-{
-  // The recent-files list fills this sub-menu once it exists; empty until then.
-  m_recent->setEnabled(!m_recent->isEmpty());
-}
-
-void TForm3::LookForCompanions()
-{
-  struct Companion {
-    const char* file;
-    const char* item;
-    QString* field;
-  };
-  const Companion companions[] = {{"Orbplan", "PIM1", &OrganizerProgram},
-                                  {"Vorndex", "ContactManager1", &ContactProgram},
-                                  {"Calcyra", "Spreadsheet1", &SpreadsheetProgram},
-                                  {"Docwell", "WordDocument1", &WordDocumentProgram}};
-  for (const Companion& c : companions) {
-    *c.field = findCompanion(ProgramFolder, QLatin1String(c.file));
-    item(QLatin1String(c.item))->setEnabled(!c.field->isEmpty());
-  }
-}
-
-void TForm3::startCompanion(const QString& path)
-{
-  if (!path.isEmpty())
-    QProcess::startDetached(path, {});
-}
-
-void TForm3::ContactManager1Click()
-{
-  startCompanion(ContactProgram);
-}
-
-void TForm3::PIM1Click()
-{
-  startCompanion(OrganizerProgram);
-}
-
-void TForm3::Spreadsheet1Click()
-{
-  startCompanion(SpreadsheetProgram);
-}
-
-void TForm3::WordDocument1Click()
-{
-  startCompanion(WordDocumentProgram);
 }
 
 } // namespace qv::app

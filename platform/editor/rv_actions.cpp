@@ -302,7 +302,7 @@ bool TrvActionSave::saveDocument()
 bool TrvActionSave::saveAs()
 {
   const QFileInfo current(m_record.fileName);
-  const QString folder = m_record.isNew ? QString() : current.absolutePath();
+  const QString folder = m_record.isNew ? m_defaultFolder : current.absolutePath();
   const DocumentPrompts::SaveTarget target = prompts().askSaveAs(current.fileName(), folder);
   if (target.path.isEmpty())
     return false;

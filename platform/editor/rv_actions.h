@@ -128,6 +128,9 @@ public:
   const Record& record() const { return m_record; }
   void setRecord(const Record& record) { m_record = record; }
   void setPrompts(std::shared_ptr<DocumentPrompts> prompts) { m_prompts = std::move(prompts); }
+  // Where the save dialog starts for a document that has no folder yet (the user's document folder).
+  QString defaultFolder() const { return m_defaultFolder; }
+  void setDefaultFolder(const QString& folder) { m_defaultFolder = folder; }
   DocumentPrompts& prompts() const;
   // The close question: true when the document may be replaced or closed.
   bool canCloseDoc();
@@ -148,6 +151,7 @@ protected:
 private:
   bool saveTo(const QString& path, FileFormat format);
   Record m_record;
+  QString m_defaultFolder;
   std::shared_ptr<DocumentPrompts> m_prompts;
 };
 

@@ -20,21 +20,34 @@ namespace {
 constexpr int kHeight = 24;
 constexpr int kGrab = 5;
 
-QString tabHint(QTextOption::TabType type)
+// Positions in hintTexts().
+enum TextIndex {
+  FirstIndentText = 1, LeftIndentText = 2, HangingIndentText = 3, RightIndentText = 4,
+  CenterTabText = 7, DecimalTabText = 8, LeftTabText = 9, RightTabText = 10,
+  CenterAlignText = 12, DecimalAlignText = 13, LeftAlignText = 14, RightAlignText = 15, BarAlignText = 16
+};
+} // namespace
+
+QString RVRuler::tabHint(QTextOption::TabType type) const
 {
   switch (type) {
   case QTextOption::LeftTab:
-    return QStringLiteral("Left aligned tab");
+    return text(LeftTabText);
   case QTextOption::RightTab:
-    return QStringLiteral("Right aligned tab");
+    return text(RightTabText);
   case QTextOption::CenterTab:
-    return QStringLiteral("Center aligned tab");
+    return text(CenterTabText);
   case QTextOption::DelimiterTab:
-    return QStringLiteral("Decimal aligned tab");
+    return text(DecimalTabText);
   }
   return {};
 }
-} // namespace
+
+void RVRuler::setTexts(const QStringList& texts)
+{
+  if (texts.size() == hintTexts().size())
+    m_texts = texts;
+}
 
 RVRuler::RVRuler(QWidget* parent) : QWidget(parent)
 {
@@ -205,16 +218,16 @@ bool RVRuler::event(QEvent* e)
   QString text;
   switch (markerAt(help->pos().x(), help->pos().y(), &tab)) {
   case Marker::FirstIndent:
-    text = QStringLiteral("First Indent");
+    text = this->text(FirstIndentText);
     break;
   case Marker::HangingIndent:
-    text = QStringLiteral("Hanging Indent");
+    text = this->text(HangingIndentText);
     break;
   case Marker::LeftIndent:
-    text = QStringLiteral("Left Indent");
+    text = this->text(LeftIndentText);
     break;
   case Marker::RightIndent:
-    text = QStringLiteral("Right Indent");
+    text = this->text(RightIndentText);
     break;
   case Marker::Tab:
     text = tabHint(geometry().tabs.value(tab).type);
@@ -318,10 +331,10 @@ void RVRuler::contextMenuEvent(QContextMenuEvent* e)
     return;
   QMenu menu(this);
   const QList<QPair<QString, QTextOption::TabType>> types = {
-      {QStringLiteral("Center align"), QTextOption::CenterTab},
-      {QStringLiteral("Decimal align"), QTextOption::DelimiterTab},
-      {QStringLiteral("Left align"), QTextOption::LeftTab},
-      {QStringLiteral("Right align"), QTextOption::RightTab}};
+      {text(CenterAlignText), QTextOption::CenterTab},
+      {text(DecimalAlignText), QTextOption::DelimiterTab},
+      {text(LeftAlignText), QTextOption::LeftTab},
+      {text(RightAlignText), QTextOption::RightTab}};
   QList<QTextOption::Tab> tabs = geometry().tabs;
   for (const auto& [text, type] : types) {
     QAction* a = menu.addAction(text);
@@ -335,7 +348,7 @@ void RVRuler::contextMenuEvent(QContextMenuEvent* e)
     });
   }
   // Qt's layout has no bar tab; the entry is listed for completeness and stays off.
-  menu.addAction(QStringLiteral("Word Bar align"))->setEnabled(false);
+  menu.addAction(text(BarAlignText))->setEnabled(false);
   menu.exec(e->globalPos());
 }
 

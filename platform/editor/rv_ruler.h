@@ -21,8 +21,11 @@ public:
   void setUnits(Units units);
   QSize sizeHint() const override;
 
-  // The texts of hints and the tab menu, in the order the component lists them.
+  // The English texts of hints and the tab menu, in the order the component lists them.
   static QStringList hintTexts();
+  // The texts in use (same order and count as hintTexts()); a list of another length is ignored.
+  QStringList texts() const { return m_texts; }
+  void setTexts(const QStringList& texts);
   // Which marker sits at x (widget coordinates), and for a tab its index.
   Marker markerAt(int x, int y, int* tabIndex = nullptr) const;
 
@@ -51,7 +54,11 @@ private:
   void applyDrag(qreal x);
   void setTabs(const QList<QTextOption::Tab>& tabs);
 
+  QString text(int index) const { return m_texts.value(index); }
+  QString tabHint(QTextOption::TabType type) const;
+
   RichViewEdit* m_editor = nullptr;
+  QStringList m_texts = hintTexts();
   Units m_units = Units::Inches;
   Marker m_drag = Marker::None;
   int m_dragTab = -1;

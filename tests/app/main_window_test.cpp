@@ -1,7 +1,8 @@
 // The main window driven through its handlers: status panels, toolbar layout across restarts, companions,
 // the start-up choices read from the registry, and the command line's effect on the document.
 #include "app/main_window.h"
-#include "app/preferences_reader.h"
+#include "settings/preferences.h"
+#include "settings/system_info.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/editor/rv_ruler.h"
@@ -57,7 +58,7 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   QStringList top;
   for (QAction* a : w.form->menuBar()->actions())
     top << a->text();
-  EXPECT_EQ(top, QStringList({"&File", "&Edit", "&Font", "&Paragraph", "F&ormat", "&Insert", "&View", "Too&ls",
+  EXPECT_EQ(top, QStringList({"&File", "&Edit", "Fo&nt", "&Paragraph", "F&ormat", "&Insert", "&View", "Too&ls",
                               "&Table", "&Help"}));
   QStringList formatting;
   for (QAction* a : w.form->FormattingTB->actions())
@@ -83,9 +84,9 @@ TEST(StatusBar, HintModifiedAndLinkPanels)
   EXPECT_EQ(w.form->statusText(2), QStringLiteral("Brightfold"));
   EXPECT_TRUE(w.form->statusText(1).isEmpty());
 
-  // A hint travels from a toolbar item up to panel 0 (the long part of "short|long").
-  w.form->item("TBItemConvert")->showStatusText(w.form->OperationsTB);
-  EXPECT_EQ(w.form->statusText(0), QStringLiteral("Converts current file to Acrobat PDF Format"));
+  // A hint travels from a toolbar item up to panel 0 (the long part of "short|long", entry 21 with its blanks).
+  w.form->item("Load1")->showStatusText(w.form->OperationsTB);
+  EXPECT_EQ(w.form->statusText(0), QStringLiteral("Opens a document from disk "));
 
   auto* editor = w.form->RichViewEdit1;
   editor->setFocus();
@@ -250,7 +251,7 @@ TEST(Companions, EnabledExactlyWhenFound)
 TEST(StartupChoices, AutoSpellCheckOffEvenWhenStoredOn)
 {
   qv::test::ScopedConfigHome home;
-  writeValue("Software\\Brightfold\\Quorvale\\" + qv::app::userName(), "_soLiveSpelling", "+");
+  writeValue(qv::liveSpellingKey(qv::systemUserName()), "_soLiveSpelling", "+");
   Window w;
   EXPECT_FALSE(w.form->item("TBItem63")->isChecked());
   w.form->LoadPreferences(); // the stored choice is read: only start-up turns it off

@@ -93,6 +93,15 @@ TEST(Ruler, HintTextsAndUnits)
   EXPECT_EQ(ruler.units(), RVRuler::Units::Inches);
   ruler.setUnits(RVRuler::Units::Millimeters);
   EXPECT_EQ(ruler.units(), RVRuler::Units::Millimeters);
+
+  // Texts in another language replace the set as a whole; a list that does not match is ignored.
+  EXPECT_EQ(ruler.texts(), RVRuler::hintTexts());
+  QStringList other = RVRuler::hintTexts();
+  other[1] = QStringLiteral("Retrait de première ligne");
+  ruler.setTexts(other);
+  EXPECT_EQ(ruler.texts().at(1), QStringLiteral("Retrait de première ligne"));
+  ruler.setTexts({QStringLiteral("too short")});
+  EXPECT_EQ(ruler.texts(), other);
 }
 
 } // namespace
