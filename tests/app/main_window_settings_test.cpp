@@ -454,7 +454,7 @@ TEST(Companions, StartedDirectlyAndNothingWhenGone)
   w.form->item("Spreadsheet1")->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
   QFile started(marker);
-  QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 2000));
   ASSERT_TRUE(started.open(QIODevice::ReadOnly));
   EXPECT_EQ(started.readAll().trimmed(), QByteArray("0")); // no arguments
 
