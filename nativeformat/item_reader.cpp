@@ -236,7 +236,6 @@ bool StreamReader::pictureRecord(const TRVFHeader& h)
   item.isLink = h.StyleNo == -10;
   item.flags = h.ItemFlags;
   item.tag = h.Tag;
-  item.dataMode = h.DataMode;
   int f[1] = {0};
   if (tailNumbers(h.tail, f, 1) < 0)
     return fail(QStringLiteral("picture header tail does not parse"));
@@ -295,7 +294,8 @@ bool StreamReader::imageListRecord(const TRVFHeader& h)
     return fail(QStringLiteral("image-list item header tail does not parse"));
   item.imageListTag = f[0];
   item.imageIndex = f[1];
-  item.hotImageIndex = n >= 3 ? f[2] : f[1];
+  if (item.kind == ItemKind::Hotspot)
+    item.hotImageIndex = n >= 3 ? f[2] : f[1];
   if (h.DataLineCount >= 1) {
     QByteArrayView unit;
     if (!textLine(&unit))

@@ -419,7 +419,9 @@ void RecordWriter::extraLines(const Item& it)
 void RecordWriter::picture(const Item& it)
 {
   const bool control = it.kind == ItemKind::Control;
-  const bool withBody = m_options & (control ? RvfOption::SaveControlsBody : RvfOption::SavePicturesBody);
+  // A picture that arrived without a body (or a class) has nothing to write but its name.
+  const bool withBody = (m_options & (control ? RvfOption::SaveControlsBody : RvfOption::SavePicturesBody))
+                        && !it.picture.className.isEmpty();
   const int code = control ? -5 : it.isLink ? -10 : -3;
   const int e = control ? 0 : extraLineCount(it);
   const int dataMode = withBody ? (binary() ? 2 : 0) : 1;

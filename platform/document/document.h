@@ -113,8 +113,7 @@ struct Item {
   // Picture, picture-link, control.
   Picture picture;
   bool isLink = false; // a picture that is a link
-  int vAlign = 0;      // 0 baseline, 1 centred on the line
-  int dataMode = 2;    // how a body-less picture/control arrived (1); otherwise written as the options say
+  int vAlign = 0;      // 0 baseline, 1 centred on the line; a picture without class arrived without its body
 
   // Hotspot, bullet: image list by tag, indices.
   int imageListTag = 0;

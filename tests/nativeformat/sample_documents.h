@@ -3,8 +3,27 @@
 #pragma once
 
 #include "platform/document/document.h"
+#include "platform/document/document_json.h"
 
 #include <QFile>
+#include <QJsonDocument>
+
+#include <ostream>
+
+namespace qv::doc {
+// Readable failure output: items and tables as JSON.
+inline void PrintTo(const Item& item, std::ostream* os)
+{
+  *os << QJsonDocument(itemsToJson(ItemList{item})).toJson(QJsonDocument::Compact).toStdString();
+}
+inline void PrintTo(const Table& table, std::ostream* os)
+{
+  Item item;
+  item.kind = ItemKind::Table;
+  item.table = Boxed<Table>(table);
+  PrintTo(item, os);
+}
+} // namespace qv::doc
 
 namespace qv::test {
 
