@@ -31,11 +31,13 @@ bool Table::setSpan(int row, int col, int colSpan, int rowSpan)
 {
   if (row < 0 || col < 0 || colSpan < 1 || rowSpan < 1 || row >= rows || col >= cols)
     return false;
-  if (colSpan > cols - col || rowSpan > rows - row)
+  if (colSpan > cols - col || rowSpan > rows - row || !cell(row, col).exists)
     return false;
   for (int r = row; r < row + rowSpan; ++r) {
     for (int c = col; c < col + colSpan; ++c) {
-      if ((r != row || c != col) && !cell(r, c).exists)
+      const TableCell& other = cell(r, c);
+      const bool isOrigin = r == row && c == col;
+      if (!isOrigin && (!other.exists || other.colSpan > 1 || other.rowSpan > 1))
         return false;
     }
   }
