@@ -410,6 +410,7 @@ bool StreamReader::insertItem(Item&& item, const TRVFHeader& h)
     m_target.insert(m_target.begin() + qsizetype(m_insertAt), std::move(item));
   m_lastInserted = m_insertAt++;
   m_insertedAny = true;
+  m_state.itemsRead = true;
   return true;
 }
 

@@ -456,25 +456,26 @@ bool StreamReader::styleTable(const TRVFHeader& h, int kind)
   if (data.isEmpty() || quint8(data[0]) != quint8(ValueTag::Collection))
     return fail(QStringLiteral("style table does not begin with a collection"));
   StyleSheet& sheet = m_state.doc.styles;
+  const bool merge = m_state.insert || m_state.itemsRead;
   StyleTableResult r;
   if (kind == 1) {
     QList<TFontInfo> styles;
     r = readTextStyleTable(data, &styles);
-    if (r.ok && m_state.insert)
+    if (r.ok && merge)
       m_state.textMap = mergeStyles(sheet.textStyles, styles, mode, fontSimilarity);
     else if (r.ok && !styles.isEmpty())
       sheet.textStyles = styles;
   } else if (kind == 2) {
     QList<TParaInfo> styles;
     r = readParaStyleTable(data, &styles);
-    if (r.ok && m_state.insert)
+    if (r.ok && merge)
       m_state.paraMap = mergeStyles(sheet.paraStyles, styles, mode, paraSimilarity);
     else if (r.ok && !styles.isEmpty())
       sheet.paraStyles = styles;
   } else {
     QList<TRVListInfo> styles;
     r = readListStyleTable(data, &styles);
-    if (r.ok && m_state.insert)
+    if (r.ok && merge)
       m_state.listMap = mergeStyles(sheet.listStyles, styles, mode, listSimilarity);
     else if (r.ok && !styles.isEmpty())
       sheet.listStyles = styles;

@@ -15,6 +15,7 @@ struct SharedReadState {
   doc::Document& doc;
   RvfSettings settings;
   bool insert = false;
+  bool itemsRead = false; // a style table after items merges, so indices already read stay valid
   quint32 warnings = 0;
   QString error;
   // Incoming style index → index in the document (insertion only; empty means identity).

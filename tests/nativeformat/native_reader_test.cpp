@@ -249,6 +249,24 @@ TEST(NativeReader, LoadReplacesNonEmptyTablesAndClearsTheDocument)
   EXPECT_EQ(texts(d.items), QStringList{"new"});
 }
 
+// A table that came after items would otherwise leave their style numbers pointing past its end.
+TEST(NativeReader, StyleTableAfterItemsMergesInsteadOfReplacing)
+{
+  doc::Document d = target();
+  doc::TFontInfo big;
+  big.size = 40;
+  const QByteArray table = rvf::writeTextStyleTable({big});
+  const auto r = load(d, lines({"-8 1 3", "2 1 0 0 0 0", "russian", "-9 2 0 0 2 0 1", "RVStyle1"}) + block(table)
+                             + lines({"0 1 0 0 0 0", "big"}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(d.styles.textStyles.size(), 4);
+  EXPECT_EQ(d.items[0].styleNo, 2);
+  EXPECT_EQ(d.items[1].styleNo, 3);
+  EXPECT_EQ(d.styles.textStyles[3].size, 40);
+  doc::Document again;
+  EXPECT_TRUE(rvf::LoadDocumentStream(again, rvf::saveDocumentBytes(d)).ok);
+}
+
 TEST(NativeReader, LayoutWithPageRangeFieldsAndLongerBlocks)
 {
   const QByteArray fields = le32(1) + le32(2) + le32(3) + le32(4) + le32(5) + le32(6) + "\x01";
