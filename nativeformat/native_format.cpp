@@ -11,6 +11,24 @@ namespace qv::rvf {
 
 using namespace qv::doc;
 
+namespace {
+
+// A generous guess of the stream size, so the buffer is allocated once instead of regrown and copied.
+qsizetype estimatedSize(const ItemList& items)
+{
+  qsizetype n = 0;
+  for (const Item& i : items) {
+    n += 48 + i.text.size() * 2 + i.tag.size() + i.hint.size() + i.name.size() + i.picture.data.size();
+    if (i.table) {
+      for (const TableCell& cell : i.table->cells)
+        n += 64 + estimatedSize(cell.items);
+    }
+  }
+  return n;
+}
+
+} // namespace
+
 quint32 programRvfOptions()
 {
   using namespace RvfOption;
@@ -43,7 +61,7 @@ QByteArray saveDocumentBytes(const Document& doc, bool selectionOnly, const RvfS
     if (first > last)
       return out;
   }
-  out.reserve(4096);
+  out.reserve(4096 + doc.background.bitmap.size() + estimatedSize(doc.items));
   const quint32 o = settings.options;
   RecordWriter w(out, doc.styles, o);
   w.version();

@@ -31,6 +31,15 @@ bool isPlainEmptyCell(const TableCell& cell)
          && i.hint.isEmpty() && !i.checkpoint && (i.flags & 7) == 0;
 }
 
+bool hasLineBreakBytes(QByteArrayView bytes)
+{
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n' || c == '\0')
+      return true;
+  }
+  return false;
+}
+
 int lineCountOf(const QString& s)
 {
   return s.isEmpty() ? 0 : 1;
@@ -47,20 +56,22 @@ void RecordWriter::number(qint64 v)
 {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof(buf), v);
-  m_out.append(buf, r.ptr - buf);
+  std::memcpy(grow(r.ptr - buf), buf, size_t(r.ptr - buf));
 }
 
 void RecordWriter::line(QByteArrayView text)
 {
-  m_out.append(text.data(), text.size());
-  crlf();
+  char* d = grow(text.size() + 2);
+  std::memcpy(d, text.data(), size_t(text.size()));
+  std::memcpy(d + text.size(), "\r\n", 2);
 }
 
 void RecordWriter::textLine(const QString& text)
 {
   QByteArray bytes = encodeAnsi(text, systemAnsiCodePage());
   // A line break inside would split the record; the stream has no way to carry one here.
-  bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
+  if (hasLineBreakBytes(bytes))
+    bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
   line(bytes);
 }
 
@@ -95,20 +106,21 @@ void RecordWriter::body(QByteArrayView bytes)
 void RecordWriter::quoted(const QString& text)
 {
   QByteArray bytes = encodeAnsi(text, systemAnsiCodePage());
-  bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
-  m_out.append('"');
+  if (hasLineBreakBytes(bytes))
+    bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
+  put('"');
   for (char c : std::as_const(bytes)) {
     if (c == '"')
-      m_out.append('"');
-    m_out.append(c);
+      put('"');
+    put(c);
   }
-  m_out.append('"');
+  put('"');
 }
 
 void RecordWriter::tagField(const QString& tag)
 {
   if (tag.isEmpty())
-    m_out.append('0');
+    put('0');
   else
     quoted(tag);
 }
@@ -284,29 +296,30 @@ size_t RecordWriter::textRecord(const ItemList& list, size_t first, size_t last)
     const QString& text = list[i].text;
     if (!unicode) {
       QByteArray bytes = codePage == 0 ? text.toLatin1() : encodeAnsi(text, codePage);
-      bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
+      if (hasLineBreakBytes(bytes))
+        bytes.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
       line(bytes);
       continue;
     }
-    QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    if (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-      for (qsizetype k = 0; k + 1 < utf16.size(); k += 2)
-        std::swap(utf16[k], utf16[k + 1]);
-    }
     if (!binary()) {
+      QByteArray utf16(text.size() * 2, Qt::Uninitialized);
+      for (qsizetype k = 0; k < text.size(); ++k) {
+        utf16[2 * k] = char(text[k].unicode() & 0xFF);
+        utf16[2 * k + 1] = char(text[k].unicode() >> 8);
+      }
       hexLine(utf16);
       continue;
     }
-    // U+2029 and U+0000 end a raw line, so they cannot stay inside one.
-    for (qsizetype k = 0; k + 1 < utf16.size(); k += 2) {
-      const char16_t u = char16_t(uchar(utf16[k]) | uchar(utf16[k + 1]) << 8);
-      if (u == 0x2029 || u == 0) {
-        utf16[k] = ' ';
-        utf16[k + 1] = 0;
-      }
+    // Raw UTF-16LE ended by U+2029; U+2029 and U+0000 inside would end it early, so they become blanks.
+    char* d = grow(text.size() * 2 + 2);
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+      const char16_t c = (u[k] == 0x2029 || u[k] == 0) ? u' ' : u[k];
+      d[2 * k] = char(c & 0xFF);
+      d[2 * k + 1] = char(c >> 8);
     }
-    m_out.append(utf16);
-    m_out.append("\x29\x20", 2);
+    d[text.size() * 2] = 0x29;
+    d[text.size() * 2 + 1] = 0x20;
   }
   return end;
 }
@@ -379,7 +392,7 @@ void RecordWriter::extraLines(const Item& it)
   const bool shifts = !table;
   const auto intLine = [&](const char* name, qint64 v) {
     m_out.append(name);
-    m_out.append('=');
+    put('=');
     number(v);
     crlf();
   };

@@ -4,6 +4,8 @@
 
 #include "nativeformat/native_format.h"
 
+#include <cstring>
+
 namespace qv::rvf {
 
 class RecordWriter {
@@ -22,9 +24,16 @@ public:
 
 private:
   bool binary() const;
+  char* grow(qsizetype n)
+  {
+    const qsizetype at = m_out.size();
+    m_out.resize(at + n);
+    return m_out.data() + at;
+  }
+  void put(char c) { *grow(1) = c; }
   void number(qint64 v);
-  void sp() { m_out.append(' '); }
-  void crlf() { m_out.append("\r\n", 2); }
+  void sp() { put(' '); }
+  void crlf() { std::memcpy(grow(2), "\r\n", 2); }
   void line(QByteArrayView text);
   void textLine(const QString& text); // 8-bit in the system code page, line breaks removed
   void hexLine(QByteArrayView bytes);
