@@ -5,6 +5,8 @@
 #include "nativeformat/table_object.h"
 #include "platform/document/code_page.h"
 
+#include <cstring>
+
 namespace qv::rvf {
 
 using namespace qv::doc;
@@ -40,6 +42,10 @@ QString fromUtf16Le(QByteArrayView bytes)
 {
   const qsizetype n = bytes.size() / 2;
   QString s(n, Qt::Uninitialized);
+  if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+    std::memcpy(s.data(), bytes.data(), size_t(n) * 2);
+    return s;
+  }
   QChar* d = s.data();
   const uchar* b = reinterpret_cast<const uchar*>(bytes.data());
   for (qsizetype i = 0; i < n; ++i)
@@ -174,16 +180,18 @@ bool StreamReader::textRecord(const TRVFHeader& h)
   const bool rawUnicode = flagUnicode && h.DataMode != 3;
   const int codePage = codePageForCharset(styles[styleNo].charset);
   QByteArray storage;
-  for (int i = 0; i < h.DataLineCount; ++i) {
+  // A record without lines is complete at once and still holds its item, an empty run.
+  const int itemCount = qMax(h.DataLineCount, 1);
+  for (int i = 0; i < itemCount; ++i) {
     QByteArrayView unit;
-    if (!(rawUnicode ? unicodeLine(&unit, i == 0) : textLine(&unit)))
+    if (h.DataLineCount > 0 && !(rawUnicode ? unicodeLine(&unit, i == 0) : textLine(&unit)))
       return false;
     if (h.DataMode == 3) {
       if (!decodeHex(unit, &storage))
         return fail(QStringLiteral("text is not a hexadecimal line"));
       unit = storage;
     }
-    Item item;
+    Item& item = newItem();
     item.kind = ItemKind::Text;
     item.styleNo = styleNo;
     item.flags = h.ItemFlags & ~ItemFlag::UnicodeText;
@@ -199,7 +207,7 @@ bool StreamReader::textRecord(const TRVFHeader& h)
     }
     if (styleUnicode)
       item.flags |= ItemFlag::UnicodeText;
-    if (!insertItem(std::move(item), h))
+    if (!placeItem(h))
       return false;
   }
   return true;
@@ -382,6 +390,20 @@ bool StreamReader::readCell(QByteArrayView data, TableCell& cell)
 
 bool StreamReader::insertItem(Item&& item, const TRVFHeader& h)
 {
+  newItem() = std::move(item);
+  return placeItem(h);
+}
+
+Item& StreamReader::newItem()
+{
+  if (m_insertAt >= m_target.size())
+    return m_target.emplace_back();
+  return *m_target.emplace(m_target.begin() + qsizetype(m_insertAt));
+}
+
+bool StreamReader::placeItem(const TRVFHeader& h)
+{
+  Item& item = m_target[m_insertAt];
   if (h.ParaNo < 0) {
     const Item* prev = m_insertAt > 0 ? &m_target[m_insertAt - 1] : nullptr;
     if (prev && prev->kind != ItemKind::Line && prev->kind != ItemKind::Table) {
@@ -393,10 +415,12 @@ bool StreamReader::insertItem(Item&& item, const TRVFHeader& h)
     }
   } else {
     const int paraNo = h.paraByName ? h.ParaNo : mapIndex(m_state.paraMap, h.ParaNo);
-    if (paraNo >= m_state.doc.styles.paraStyles.size())
+    if (paraNo >= m_state.doc.styles.paraStyles.size()) {
+      m_target.erase(m_target.begin() + qsizetype(m_insertAt));
       return fail(QStringLiteral("paragraph style %1 out of range (%2 styles)")
                       .arg(h.ParaNo)
                       .arg(m_state.doc.styles.paraStyles.size()));
+    }
     item.flags &= ~ItemFlag::ContinuesParagraph;
     item.paraNo = paraNo;
   }
@@ -404,10 +428,6 @@ bool StreamReader::insertItem(Item&& item, const TRVFHeader& h)
     item.checkpoint = std::move(pendingCheckpoint);
     pendingCheckpoint.reset();
   }
-  if (m_insertAt >= m_target.size())
-    m_target.push_back(std::move(item));
-  else
-    m_target.insert(m_target.begin() + qsizetype(m_insertAt), std::move(item));
   m_lastInserted = m_insertAt++;
   m_insertedAny = true;
   m_state.itemsRead = true;

@@ -364,6 +364,11 @@ bool StreamReader::read(QByteArrayView data)
   m_data = data;
   m_pos = 0;
   m_lineEndedCrLf = false;
+  if (m_target.empty() && m_depth == 0) {
+    // Every item costs at least one line end, so the line ends bound the items: one allocation, no regrowth.
+    const qsizetype lineEnds = std::count(data.begin(), data.end(), '\n');
+    m_target.reserve(size_t(qMin(lineEnds, data.size() / 8)));
+  }
   while (m_pos < m_data.size()) {
     QByteArrayView line;
     if (!textLine(&line))

@@ -74,6 +74,10 @@ private:
   QString decodeText(QByteArrayView bytes, bool utf16, int styleNo) const;
   int mapIndex(const std::vector<int>& map, int index) const;
   bool insertItem(doc::Item&& item, const TRVFHeader& h);
+  // Creates the next item in place (no temporary to move); placeItem then applies the paragraph rules and
+  // removes it again when they fail.
+  doc::Item& newItem();
+  bool placeItem(const TRVFHeader& h);
   void finishRead();
 
   SharedReadState& m_state;

@@ -208,6 +208,15 @@ TEST(NativeReader, TextFollowsItsStyleWithConversionWarnings)
   EXPECT_EQ(r.warnings, RvfWarning::ConvFromUnicode | RvfWarning::ConvToUnicode);
 }
 
+TEST(NativeReader, TextRecordWithoutLinesIsOneEmptyRun)
+{
+  doc::Document d = target();
+  ASSERT_TRUE(load(d, lines({"-8 1 3", "0 1 0 0 0 0", "a", "0 0 -1 1 0 \"t\""})).ok);
+  EXPECT_EQ(texts(d.items), (QStringList{"a", ""}));
+  EXPECT_EQ(d.items[1].tag, "t");
+  EXPECT_TRUE(d.items[1].continuesParagraph());
+}
+
 TEST(NativeReader, ZeroByteAndLoneLineEndsEndALine)
 {
   doc::Document d = target();
