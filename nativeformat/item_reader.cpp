@@ -42,6 +42,8 @@ QString fromUtf16Le(QByteArrayView bytes)
 {
   const qsizetype n = bytes.size() / 2;
   QString s(n, Qt::Uninitialized);
+  if (n == 0)
+    return s;
   if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
     std::memcpy(s.data(), bytes.data(), size_t(n) * 2);
     return s;

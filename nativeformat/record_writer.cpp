@@ -62,7 +62,8 @@ void RecordWriter::number(qint64 v)
 void RecordWriter::line(QByteArrayView text)
 {
   char* d = grow(text.size() + 2);
-  std::memcpy(d, text.data(), size_t(text.size()));
+  if (!text.isEmpty()) // an empty view may carry no pointer at all
+    std::memcpy(d, text.data(), size_t(text.size()));
   std::memcpy(d + text.size(), "\r\n", 2);
 }
 
