@@ -51,9 +51,21 @@ const char* iconvName(int codePage)
 }
 
 // Descriptors are reused per thread: opening one costs more than converting a line.
+struct ConverterCache {
+  std::map<std::pair<int, bool>, iconv_t> open;
+  ~ConverterCache()
+  {
+    for (const auto& entry : open) {
+      if (entry.second != iconv_t(-1))
+        iconv_close(entry.second);
+    }
+  }
+};
+
 iconv_t converter(int codePage, bool toUnicode)
 {
-  thread_local std::map<std::pair<int, bool>, iconv_t> cache;
+  thread_local ConverterCache converters;
+  auto& cache = converters.open;
   const auto key = std::make_pair(codePage, toUnicode);
   auto it = cache.find(key);
   if (it != cache.end())
