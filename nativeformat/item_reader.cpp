@@ -407,7 +407,7 @@ bool StreamReader::placeItem(const TRVFHeader& h)
 {
   Item& item = m_target[m_insertAt];
   if (h.ParaNo < 0) {
-    const Item* prev = m_insertAt > 0 ? &m_target[m_insertAt - 1] : nullptr;
+    const Item* prev = m_insertAt > 0 ? &m_target[m_insertAt - 1] : m_before;
     if (prev && prev->kind != ItemKind::Line && prev->kind != ItemKind::Table) {
       item.setContinuesParagraph();
       item.paraNo = prev->paraNo;

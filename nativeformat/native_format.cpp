@@ -116,14 +116,20 @@ ReadResult InsertDocumentStream(Document& doc, QByteArrayView stream, qsizetype 
   SharedReadState state(doc, settings);
   state.insert = true;
   const size_t at = size_t(qBound<qsizetype>(0, position, qsizetype(doc.items.size())));
-  StreamReader reader(state, doc.items, at, 0, /*inCell=*/false);
+  // Read into a list of its own and splice it in once: inserting item by item would move the rest of the
+  // document for every item read.
+  ItemList incoming;
+  StreamReader reader(state, incoming, 0, 0, /*inCell=*/false);
+  reader.setNeighbours(at > 0 ? &doc.items[at - 1] : nullptr, at < doc.items.size() ? &doc.items[at] : nullptr);
   ReadResult result;
   result.ok = reader.read(stream);
+  const size_t next = at + incoming.size();
+  doc.items.insert(doc.items.begin() + qsizetype(at), std::make_move_iterator(incoming.begin()),
+                   std::make_move_iterator(incoming.end()));
   if (result.ok) {
     if (state.backgroundColor)
       doc.background.color = *state.backgroundColor;
     if (reader.pendingCheckpoint) {
-      const size_t next = reader.insertPosition();
       if (next >= doc.items.size())
         doc.endCheckpoint = reader.pendingCheckpoint;
       else if (!doc.items[next].checkpoint)

@@ -587,8 +587,8 @@ void StreamReader::finishRead()
   const Item& last = m_target[m_lastInserted];
   if (last.kind != ItemKind::Marker)
     return;
-  const bool endsParagraph = m_lastInserted + 1 >= m_target.size()
-                             || !m_target[m_lastInserted + 1].continuesParagraph();
+  const Item* next = m_lastInserted + 1 < m_target.size() ? &m_target[m_lastInserted + 1] : m_after;
+  const bool endsParagraph = !next || !next->continuesParagraph();
   if (!endsParagraph)
     return;
   const auto& styles = m_state.doc.styles.textStyles;

@@ -43,6 +43,12 @@ public:
   bool read(QByteArrayView data);
   std::optional<doc::Checkpoint> pendingCheckpoint;
   size_t insertPosition() const { return m_insertAt; }
+  // The document items around an insertion, when reading into a separate list that is spliced in afterwards.
+  void setNeighbours(const doc::Item* before, const doc::Item* after)
+  {
+    m_before = before;
+    m_after = after;
+  }
 
 private:
   bool fail(const QString& why);
@@ -91,6 +97,8 @@ private:
   int m_major = 0, m_minor = 0;
   bool m_insertedAny = false;
   size_t m_lastInserted = 0;
+  const doc::Item* m_before = nullptr;
+  const doc::Item* m_after = nullptr;
 };
 
 // Nesting of tables inside cells is bounded so hostile input cannot exhaust the stack.

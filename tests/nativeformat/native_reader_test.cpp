@@ -419,6 +419,22 @@ TEST(NativeReader, InsertionMergesStylesAndIgnoresDocumentRecords)
   EXPECT_FALSE(d.layout);
 }
 
+TEST(NativeReader, InsertionSeesTheItemsAroundIt)
+{
+  doc::Document d = target();
+  d.styles.paraStyles.append(doc::TParaInfo());
+  d.items = {doc::textItem("a", 0, 1), doc::textItem("z", 0, 0)};
+  ASSERT_TRUE(rvf::InsertDocumentStream(d, lines({"-8 1 3", "0 1 -1 1 0 0", "tail", "-11 0 0 0 0 0 0 0 1 0",
+                                                  "-2 1 0 0 0 0", "moved"}), 1).ok);
+  EXPECT_EQ(texts(d.items), (QStringList{"a", "tail", "", "", "z"}));
+  EXPECT_TRUE(d.items[1].continuesParagraph());
+  EXPECT_EQ(d.items[1].paraNo, 1);
+  EXPECT_EQ(d.items[2].kind, ItemKind::Marker);
+  EXPECT_TRUE(d.items[3].continuesParagraph()); // the marker would otherwise end its paragraph
+  ASSERT_TRUE(d.items[4].checkpoint);
+  EXPECT_EQ(d.items[4].checkpoint->name, "moved");
+}
+
 TEST(NativeReader, InsertMapUsesTheMostSimilarExistingStyle)
 {
   doc::Document d = target();
