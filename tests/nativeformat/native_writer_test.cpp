@@ -266,6 +266,18 @@ TEST(NativeWriter, EveryKindRoundTripsWithAndWithoutBinary)
   }
 }
 
+// A picture record without a body reads as a picture with no class; writing it must not invent an empty
+// class name, which no reader accepts.
+TEST(NativeWriter, PictureWithoutBodyIsWrittenByNameOnly)
+{
+  doc::Document d = withItems({});
+  ASSERT_TRUE(rvf::LoadDocumentStream(d, lines({"-8 1 3", "-3 1 0 0 1 \"t\" 1", "logo"})).ok);
+  ASSERT_EQ(d.items.size(), 1u);
+  EXPECT_TRUE(d.items[0].picture.className.isEmpty());
+  EXPECT_EQ(itemRecords(d), lines({"-3 1 0 0 1 \"t\" 1", "logo"}));
+  EXPECT_EQ(reread(d).items, d.items);
+}
+
 class GeneratedDocument : public ::testing::TestWithParam<int> {};
 
 TEST_P(GeneratedDocument, RoundTripsToTheSameModelAndBytes)
