@@ -1,0 +1,102 @@
+// The document model: flag rules, table spans, deep copies, Unicode flags and the JSON view.
+#include "platform/document/document.h"
+#include "platform/document/document_json.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace qv::doc;
+
+namespace {
+
+TEST(DocumentModel, ParagraphFlagsExcludeEachOther)
+{
+  Item item = textItem("x", 0, 0, ItemFlag::UnicodeText | ItemFlag::StartsLine);
+  item.setContinuesParagraph();
+  EXPECT_EQ(item.flags, ItemFlag::ContinuesParagraph | ItemFlag::UnicodeText);
+  item.setStartsLine();
+  EXPECT_EQ(item.flags, ItemFlag::StartsLine | ItemFlag::UnicodeText);
+  item.setStartsParagraph(/*newPage=*/true);
+  EXPECT_EQ(item.flags, ItemFlag::StartsNewPage | ItemFlag::UnicodeText);
+}
+
+TEST(DocumentModel, SpansCoverCellsAndRefuseOverlapsAndEdges)
+{
+  Table t(3, 3);
+  EXPECT_TRUE(t.setSpan(0, 0, 2, 2));
+  EXPECT_FALSE(t.cell(0, 1).exists);
+  EXPECT_FALSE(t.cell(1, 1).exists);
+  EXPECT_TRUE(t.cell(0, 2).exists);
+  EXPECT_FALSE(t.setSpan(1, 0, 1, 1)); // a covered cell cannot own a span
+  EXPECT_FALSE(t.setSpan(0, 2, 1, 4)); // leaves the table
+  EXPECT_TRUE(t.setSpan(1, 2, 1, 2));
+  EXPECT_FALSE(t.setSpan(0, 2, 1, 2)); // would swallow the span below it
+  EXPECT_FALSE(t.setSpan(2, 0, 3, 1)); // would cover (2, 2), already covered
+  EXPECT_TRUE(t.setSpan(2, 0, 2, 1));
+  EXPECT_EQ(t.cell(0, 0).colSpan, 2);
+  EXPECT_EQ(t.cell(1, 2).rowSpan, 2);
+}
+
+TEST(DocumentModel, CopiesAreDeep)
+{
+  Item table;
+  table.kind = ItemKind::Table;
+  table.table = Boxed<Table>(Table(1, 1));
+  table.table->cell(0, 0).items.push_back(textItem("inner", 0, 0));
+  Document a;
+  a.items.push_back(table);
+  Document b = a;
+  EXPECT_EQ(a, b);
+  b.items[0].table->cell(0, 0).items[0].text = "changed";
+  EXPECT_EQ(a.items[0].table->cell(0, 0).items[0].text, "inner");
+  EXPECT_NE(a, b);
+}
+
+TEST(DocumentModel, UnicodeFlagsFollowTheirStyleInsideCellsToo)
+{
+  Document d;
+  TFontInfo ansi;
+  d.styles.textStyles.append(ansi);
+  Item table;
+  table.kind = ItemKind::Table;
+  table.table = Boxed<Table>(Table(1, 1));
+  table.table->cell(0, 0).items.push_back(textItem("in cell", 0, 0));
+  d.items = {textItem("a", 0, 0), textItem("b", 1, 0, ItemFlag::UnicodeText), table};
+  syncUnicodeFlags(d);
+  EXPECT_EQ(d.items[0].flags, ItemFlag::UnicodeText); // style 0 of the default sheet is Unicode
+  EXPECT_EQ(d.items[1].flags, 0);
+  EXPECT_EQ(d.items[2].table->cell(0, 0).items[0].flags, ItemFlag::UnicodeText);
+}
+
+TEST(DocumentModel, JsonNamesEveryKindAndListsExistingCells)
+{
+  Document d;
+  const ItemKind kinds[] = {ItemKind::Text, ItemKind::Line, ItemKind::Tab, ItemKind::Picture, ItemKind::Hotspot,
+                            ItemKind::Bullet, ItemKind::Control, ItemKind::Marker, ItemKind::Table};
+  for (ItemKind k : kinds) {
+    Item i;
+    i.kind = k;
+    d.items.push_back(i);
+  }
+  Table t(2, 2);
+  t.setSpan(0, 0, 2, 1);
+  d.items.back().table = Boxed<Table>(t);
+  d.items.front().checkpoint = Checkpoint{"cp", "", false, false};
+  const QJsonObject o = documentToJson(d);
+  const QJsonArray items = o["items"].toArray();
+  QStringList names;
+  for (const auto& v : items)
+    names.append(v.toObject()["kind"].toString());
+  EXPECT_EQ(names, (QStringList{"text", "line", "tab", "picture", "hotspot", "bullet", "control", "marker", "table"}));
+  EXPECT_EQ(items[0].toObject()["checkpoint"].toObject()["name"].toString(), "cp");
+  EXPECT_FALSE(items[1].toObject().contains("checkpoint"));
+  const QJsonArray cells = items[8].toObject()["cells"].toArray();
+  ASSERT_EQ(cells.size(), 3);
+  EXPECT_EQ(cells[0].toObject()["colSpan"].toInt(), 2);
+  EXPECT_EQ(cells[1].toObject()["row"].toInt(), 1);
+  EXPECT_TRUE(o["layout"].isNull());
+  EXPECT_EQ(o["background"].toObject()["color"].toInt(), clNone);
+}
+
+} // namespace
