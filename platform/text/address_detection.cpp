@@ -22,10 +22,10 @@ bool hasSchemePrefix(const QString& text)
   return false;
 }
 
-// "www.x.y" or "ftp.x.y": a known host prefix followed by at least one more dotted part.
+// "www.x.y" or "ftp.x.y" (host labels, optional port and path): a known host prefix and two more labels.
 bool isBareHost(const QString& text)
 {
-  static const QRegularExpression kHost(QStringLiteral("^(www|ftp)\\.[^.\\s]+\\.[^\\s]*[^.\\s]$"),
+  static const QRegularExpression kHost(QStringLiteral("^(www|ftp)(\\.[A-Za-z0-9-]+){2,}(:[0-9]+)?(/\\S*)?$"),
                                         QRegularExpression::CaseInsensitiveOption);
   return kHost.match(text).hasMatch();
 }

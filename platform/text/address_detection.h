@@ -21,8 +21,8 @@ bool isLeadingAddressPunctuation(QChar c);
 // Trailing characters stripped (at most one): . , ; : ! ? ) ] } > " ' ” ’ »
 bool isTrailingAddressPunctuation(QChar c);
 
-// Web: a scheme http://, https://, ftp://, file://, news:, or a host beginning "www." or "ftp." with a dot
-// after it; targets keep what was typed, except that a host without a scheme gets "http://" (resp. "ftp://")
+// Web: a scheme http://, https://, ftp://, file://, news:, or a host "www.<label>.<label>…" / "ftp.…" of
+// letters, digits and hyphens with an optional port and path; targets keep what was typed, except that a host without a scheme gets "http://" (resp. "ftp://")
 // so the shell can open it. E-mail: local@domain.tld ("mailto:" typed in front is kept as the target).
 DetectedAddress classifyAddress(const QString& candidate);
 
