@@ -3,7 +3,12 @@
 #include "spell_fixture.h"
 
 #include "platform/spell/document_spelling.h"
+#include "platform/spell/live_spelling_tracker.h"
 #include "platform/spell/spell_check_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <QTextDocument>
 #include <QTextTable>
@@ -157,6 +162,60 @@ TEST_F(SpellFixture, AutoCorrectTheWordBeforeTheCaret)
   QTextCursor capital = caretAt(document, 4);
   ASSERT_TRUE(qv::autoCorrectBeforeCursor(capital, *m_checker));
   EXPECT_EQ(document.toPlainText(), QStringLiteral("(The"));
+}
+
+// Processes events until the condition holds or five seconds pass.
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  return condition();
+}
+
+QStringList marked(const QTextBlock& block, const qv::LiveSpellingTracker& tracker)
+{
+  QStringList words;
+  for (const qv::SpellRange& range : tracker.misspellings(block))
+    words << block.text().mid(range.start, range.length);
+  return words;
+}
+
+TEST_F(SpellFixture, TrackerFollowsEditsAndClears)
+{
+  QTextDocument document;
+  document.documentLayout(); // an editor's document has a layout; edits are reported only then
+  document.setPlainText(QStringLiteral("frist line\nsecond lne\nfine"));
+  qv::LiveSpellingTracker tracker(&document, m_checker);
+  int repaints = 0;
+  QObject::connect(&tracker, &qv::LiveSpellingTracker::blockMarksChanged, [&](const QTextBlock&) { ++repaints; });
+  tracker.start();
+  const QTextBlock first = document.firstBlock();
+  const QTextBlock second = first.next();
+  ASSERT_TRUE(waitFor([&] { return marked(second, tracker) == QStringList{"lne"}; }));
+  EXPECT_EQ(marked(first, tracker), QStringList{"frist"});
+  EXPECT_TRUE(marked(second.next(), tracker).isEmpty());
+
+  QTextCursor cursor(second);
+  cursor.setPosition(second.position() + 8);
+  cursor.insertText(QStringLiteral("i")); // "second line"
+  ASSERT_TRUE(waitFor([&] { return marked(second, tracker).isEmpty(); }));
+  EXPECT_EQ(marked(first, tracker), QStringList{"frist"}); // untouched paragraphs keep their marks
+
+  cursor.setPosition(second.position() + 6);
+  cursor.insertText(QStringLiteral("\nwrng")); // a new paragraph gets its own answer
+  const QTextBlock added = document.firstBlock().next().next(); // "wrng line"
+  ASSERT_TRUE(waitFor([&] { return marked(added, tracker) == QStringList{"wrng"}; }));
+
+  const int before = repaints;
+  tracker.clear();
+  EXPECT_TRUE(marked(first, tracker).isEmpty());
+  EXPECT_GT(repaints, before);
+  EXPECT_FALSE(tracker.isRunning());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <thread>
 
@@ -23,8 +24,10 @@ protected:
   QList<Answer> collect(qv::LiveSpeller& speller, int expected)
   {
     QList<Answer> answers;
-    QObject::connect(&speller, &qv::LiveSpeller::paragraphChecked,
-                     [&](quint64 id, int revision, const QList<qv::SpellRange>& ranges) {
+    QThread* owner = QThread::currentThread();
+    QObject::connect(&speller, &qv::LiveSpeller::paragraphChecked, &speller,
+                     [&answers, owner](quint64 id, int revision, const QList<qv::SpellRange>& ranges) {
+                       EXPECT_EQ(QThread::currentThread(), owner);
                        answers.append({id, revision, ranges});
                      });
     speller.waitUntilIdle();
