@@ -3,6 +3,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/spell/spell_words.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -132,6 +133,24 @@ TEST(SpellOptionsStore, UserNamesCannotLeaveTheDataFolder)
   EXPECT_EQ(qv::safeUserFileName(QStringLiteral(".hidden")), QStringLiteral("_hidden"));
   EXPECT_EQ(qv::safeUserFileName(QString()), QStringLiteral("default"));
   EXPECT_EQ(qv::safeUserFileName(QStringLiteral("Jörg.M")), QStringLiteral("Jörg.M"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpellOptionsStore, LiveSpellingIsTheSameValueThePreferencesUse)
+{
+  qv::test::ScopedConfigHome config;
+  const QString user = QStringLiteral("shared");
+  EXPECT_EQ(qv::spellConfigKey(user), qv::liveSpellingKey(user));
+  qv::SpellOptions options;
+  options.liveSpelling = true;
+  ASSERT_TRUE(qv::writeSpellOptions(user, options));
+  EXPECT_TRUE(qv::readLiveSpelling(user));
+  options.liveSpelling = false;
+  ASSERT_TRUE(qv::writeSpellOptions(user, options));
+  EXPECT_FALSE(qv::readLiveSpelling(user));
 }
 
 } // namespace
