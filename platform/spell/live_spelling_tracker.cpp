@@ -61,6 +61,7 @@ void LiveSpellingTracker::clear()
     if (block.isValid() && storedId(block) == id)
       Q_EMIT blockMarksChanged(block);
   }
+  m_blocks.clear(); // ids left in blocks are renewed by the next start()
 }
 
 void LiveSpellingTracker::recheck(const QTextBlock& block)
