@@ -137,8 +137,9 @@ TEST(PropertyStream, EveryTagCanBeSkipped)
     EXPECT_TRUE(r.skipValue()) << "tag " << tag << ": " << r.error().toStdString();
     EXPECT_EQ(r.remaining(), 1) << "tag " << tag;
     PropertyReader truncated(v.first(v.size() - 1));
-    if (v.size() > 1)
+    if (v.size() > 1) {
       EXPECT_FALSE(truncated.skipValue()) << "truncated tag " << tag;
+    }
     ++tag;
   }
   PropertyReader outside(QByteArray("\x15", 1));
