@@ -42,8 +42,9 @@ TEST(AddressDetection, Table)
     EXPECT_EQ(found.kind, c.kind) << c.name;
     EXPECT_EQ(found.text, QString::fromUtf8(c.text)) << c.name;
     EXPECT_EQ(found.target, QString::fromUtf8(c.target)) << c.name;
-    if (found.isAddress())
+    if (found.isAddress()) {
       EXPECT_EQ(QString::fromUtf8(c.before).mid(found.start, found.length), found.text) << c.name;
+    }
   }
 }
 
