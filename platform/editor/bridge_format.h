@@ -31,6 +31,8 @@ enum : int {
   CellShell,                                    // TableCell without items
   DocumentShell,                                // Document without items (root frame)
   TextTab,                                      // bool: a tab character that belongs to a text item
+  CellEmpty,                                    // bool: the cell held no items (its initial content)
+  ListStart,                                    // int: the number a list starts from
 };
 }
 

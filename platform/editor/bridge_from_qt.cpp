@@ -44,6 +44,11 @@ ListType listTypeFor(QTextListFormat::Style s)
   }
 }
 
+int listStart(const QTextListFormat& lf)
+{
+  return lf.hasProperty(BridgeProperty::ListStart) ? lf.intProperty(BridgeProperty::ListStart) : 1;
+}
+
 Picture resourcePicture(const QTextDocument& doc, const QTextImageFormat& f)
 {
   const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
@@ -107,9 +112,18 @@ int Reader::findOrAppend(const TParaInfo& s)
   return int(ps.size() - 1);
 }
 
-int Reader::textStyleFor(const QTextCharFormat& f, const QString& text)
+int Reader::textStyleFor(const QTextCharFormat& format, const QString& text)
 {
-  const QVariant idv = f.property(BridgeProperty::FontIdentity);
+  const QVariant idv = format.property(BridgeProperty::FontIdentity);
+  QTextCharFormat f = format;
+  if (f.isTableCellFormat() && holds<TFontInfo>(idv)) {
+    // A cell's first block shares the cell's format: its background and alignment are the cell's.
+    const TFontInfo id = idv.value<TFontInfo>();
+    f.clearProperty(QTextFormat::TextVerticalAlignment);
+    f.clearBackground();
+    if (id.backColor != clNone)
+      f.setBackground(toQColor(id.backColor));
+  }
   TFontInfo style;
   int stored = -1;
   if (holds<TFontInfo>(idv)) {
@@ -195,11 +209,10 @@ Item Reader::markerItem(const QTextBlock& b)
   }
   Item m;
   m.kind = ItemKind::Marker;
-  m.styleNo = -11;
   m.listNo = listStyleFor(lf);
   m.level = qBound(0, lf.indent() - 1, 8);
-  m.startFrom = lf.start();
-  m.reset = list->itemNumber(b) == 0 && lf.start() != 1;
+  m.startFrom = listStart(lf);
+  m.reset = list->itemNumber(b) == 0 && listStart(lf) != 1;
   return m;
 }
 
@@ -231,7 +244,6 @@ Item Reader::pictureItem(const QTextImageFormat& f)
     return *shell;
   Item p;
   p.kind = ItemKind::Picture;
-  p.styleNo = -3;
   p.picture = m_o.pictureFor ? m_o.pictureFor(m_in, f) : resourcePicture(m_in, f);
   if (p.picture.className.isEmpty())
     p.picture = resourcePicture(m_in, f);
@@ -241,7 +253,6 @@ Item Reader::pictureItem(const QTextImageFormat& f)
     p.extras.height = qRound(f.height());
   if (f.isAnchor() && !f.anchorHref().isEmpty()) {
     p.isLink = true;
-    p.styleNo = -10;
     p.tag = f.anchorHref().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   }
   p.hint = f.toolTip();
@@ -334,7 +345,6 @@ void Reader::readBlock(const QTextBlock& b, ItemList& out)
     if (auto shell = shellIn(bf, BridgeProperty::BlockItem); shell && shell->kind == ItemKind::Line)
       line = *shell;
     line.kind = ItemKind::Line;
-    line.styleNo = -1;
     line.paraNo = paraNo;
     line.setStartsParagraph(newPage);
     out.push_back(line);
@@ -374,7 +384,6 @@ void Reader::readTable(QTextTable* qt, ItemList& out)
   if (auto shell = shellIn(tf); shell && shell->kind == ItemKind::Table)
     item = *shell;
   item.kind = ItemKind::Table;
-  item.styleNo = -60;
   const int rows = qt->rows(), cols = qt->columns();
   Table t(rows, cols);
   if (item.table && item.table->rows == rows && item.table->cols == cols) {
@@ -414,7 +423,7 @@ void Reader::readTable(QTextTable* qt, ItemList& out)
       const bool initial = items.size() == 1 && items[0].kind == ItemKind::Text && items[0].text.isEmpty()
                            && items[0].styleNo == 0 && items[0].paraNo == 0 && items[0].tag.isEmpty()
                            && items[0].hint.isEmpty() && !items[0].checkpoint;
-      cell.items = initial ? ItemList() : std::move(items);
+      cell.items = initial && qc.format().boolProperty(BridgeProperty::CellEmpty) ? ItemList() : std::move(items);
     }
   }
   item.table = Boxed<Table>(t);

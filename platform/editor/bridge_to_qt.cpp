@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMap>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -71,6 +72,20 @@ private:
   QMap<std::tuple<int, int, int>, QTextList*> m_lists;
   QMap<std::pair<int, int>, int> m_resets;
 };
+
+// The first block of a table cell shares its separator character with the cell, so its block character format
+// is the cell's format: merge into it instead of replacing spans and cell properties.
+void setBlockCharFormat(QTextCursor& c, const QTextCharFormat& f)
+{
+  if (!c.block().charFormat().isTableCellFormat()) {
+    c.setBlockCharFormat(f);
+    return;
+  }
+  QTextCharFormat merged = f;
+  merged.clearProperty(QTextFormat::TextVerticalAlignment);
+  merged.clearBackground();
+  c.mergeBlockCharFormat(merged);
+}
 
 QTextCharFormat Writer::textFormat(const Item& it) const
 {
@@ -168,11 +183,11 @@ void Writer::writeParagraph(QTextCursor& c, const ItemList& items, size_t from, 
   }
   const bool aloneText = to == k + 1 && items[k].kind == ItemKind::Text && items[k].text.isEmpty();
   if (aloneText) {
-    c.setBlockCharFormat(textFormat(items[k]));
+    setBlockCharFormat(c, textFormat(items[k]));
     return;
   }
   if (k < to && items[k].kind == ItemKind::Text)
-    c.setBlockCharFormat(textFormat(items[k]));
+    setBlockCharFormat(c, textFormat(items[k]));
   for (; k < to; ++k) {
     const Item& it = items[k];
     if (k != from && (it.flags & ItemFlag::StartsLine)) {
@@ -257,7 +272,7 @@ void Writer::addToList(QTextCursor& c, const Item& marker)
   }
   lf.setStyle(listStyleFor(type));
   lf.setIndent(marker.level + 1);
-  lf.setStart(start);
+  lf.setProperty(BridgeProperty::ListStart, start); // Qt 6.4 lists always count from 1
   m_lists.insert(listKey, c.createList(lf));
 }
 
@@ -288,13 +303,6 @@ void Writer::writeTable(QTextCursor& c, const Item& it)
   for (int r = 0; r < t.rows; ++r) {
     for (int col = 0; col < t.cols; ++col) {
       const TableCell& cell = t.cell(r, col);
-      if (cell.exists && (cell.colSpan > 1 || cell.rowSpan > 1))
-        table->mergeCells(r, col, cell.rowSpan, cell.colSpan);
-    }
-  }
-  for (int r = 0; r < t.rows; ++r) {
-    for (int col = 0; col < t.cols; ++col) {
-      const TableCell& cell = t.cell(r, col);
       if (!cell.exists)
         continue;
       QTextTableCell qc = table->cellAt(r, col);
@@ -307,8 +315,24 @@ void Writer::writeTable(QTextCursor& c, const Item& it)
       TableCell cellShell = cell;
       cellShell.items.clear();
       cf.setProperty(BridgeProperty::CellShell, QVariant::fromValue(cellShell));
+      cf.setProperty(BridgeProperty::CellEmpty, cell.items.empty());
       qc.setFormat(cf);
-      QTextCursor cc = qc.firstCursorPosition();
+    }
+  }
+  // Formats first: a cell's format carries its spans, so setting it after a merge would undo the merge.
+  for (int r = 0; r < t.rows; ++r) {
+    for (int col = 0; col < t.cols; ++col) {
+      const TableCell& cell = t.cell(r, col);
+      if (cell.exists && (cell.colSpan > 1 || cell.rowSpan > 1))
+        table->mergeCells(r, col, cell.rowSpan, cell.colSpan);
+    }
+  }
+  for (int r = 0; r < t.rows; ++r) {
+    for (int col = 0; col < t.cols; ++col) {
+      const TableCell& cell = t.cell(r, col);
+      if (!cell.exists)
+        continue;
+      QTextCursor cc = table->cellAt(r, col).firstCursorPosition();
       Writer inner(m_doc, m_out);
       inner.writeItems(cc, cell.items, true);
     }

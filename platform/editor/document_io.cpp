@@ -8,6 +8,7 @@
 #include "platform/editor/html_import.h"
 #include "platform/editor/html_export.h"
 #include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_action_insert_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,7 @@ bool insertDocumentAt(QTextCursor& cursor, const QString& path, QString* error)
 void registerDocumentFormats()
 {
   RichViewEdit::setNativeClipboardCodec({encodeSelection, insertNativeStream});
+  TrvActionInsertFile::setInserter(insertDocumentAt);
   registerReader(FileFormat::Native, [](const QString& path, QTextDocument& qt) {
     Document d;
     const rvf::ReadResult r = rvf::LoadDocumentFile(d, path);

@@ -26,6 +26,23 @@ QByteArray roundTrip(const QByteArray& bytes, doc::Document* back = nullptr)
   return rvf::saveDocumentBytes(out);
 }
 
+// The first item that differs, as JSON, so a failure names what the bridge lost.
+std::string firstDifference(const doc::ItemList& a, const doc::ItemList& b)
+{
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (!(a[i] == b[i])) {
+      const std::string x = QJsonDocument(doc::itemsToJson({a[i]})).toJson(QJsonDocument::Compact).toStdString();
+      const std::string y = QJsonDocument(doc::itemsToJson({b[i]})).toJson(QJsonDocument::Compact).toStdString();
+      size_t at = 0;
+      while (at < x.size() && at < y.size() && x[at] == y[at])
+        ++at;
+      const size_t from = at > 80 ? at - 80 : 0;
+      return "item " + std::to_string(i) + ": …" + x.substr(from, 200) + " vs …" + y.substr(from, 200);
+    }
+  }
+  return a.size() == b.size() ? std::string("none") : "sizes " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+}
+
 QByteArray fixture(const QString& name)
 {
   return test::readFixture(test::dataPath(QStringLiteral("native/") + name));
@@ -44,7 +61,7 @@ TEST(BridgeRoundTrip, FixturesAreWrittenByteExact)
     doc::Document back;
     const QByteArray again = roundTrip(original, &back);
     EXPECT_EQ(again, rvf::saveDocumentBytes(loaded)) << name.toStdString();
-    EXPECT_EQ(back.items, loaded.items) << name.toStdString();
+    EXPECT_TRUE(back.items == loaded.items) << name.toStdString() << " " << firstDifference(back.items, loaded.items);
     EXPECT_EQ(back.styles, loaded.styles) << name.toStdString();
   }
 }
@@ -54,10 +71,12 @@ TEST(BridgeRoundTrip, GeneratedDocumentsAreWrittenByteExact)
   const QByteArray png = test::readFixture(test::dataPath(QStringLiteral("native/tiny.png")));
   const QByteArray bmp = test::readFixture(test::dataPath(QStringLiteral("native/tiny.bmp")));
   for (int pages : {1, 3}) {
-    const doc::Document d = test::richDocument(pages, png, bmp);
+    doc::Document d = test::richDocument(pages, png, bmp);
+    doc::syncUnicodeFlags(d);
     const QByteArray bytes = rvf::saveDocumentBytes(d);
     doc::Document back;
-    EXPECT_EQ(roundTrip(bytes, &back), bytes) << pages;
+    EXPECT_TRUE(roundTrip(bytes, &back) == bytes) << pages << " " << firstDifference(back.items, d.items);
+    EXPECT_TRUE(back.styles == d.styles);
   }
 }
 
@@ -95,7 +114,7 @@ TEST(BridgeRoundTrip, EdgeItemsSurvive)
   d.properties = {QStringLiteral("HeaderText=h")};
   const QByteArray bytes = rvf::saveDocumentBytes(d);
   doc::Document back;
-  EXPECT_EQ(roundTrip(bytes, &back), bytes);
+  EXPECT_TRUE(roundTrip(bytes, &back) == bytes) << firstDifference(back.items, d.items);
   ASSERT_EQ(back.items.size(), d.items.size());
 }
 

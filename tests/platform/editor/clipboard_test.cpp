@@ -4,6 +4,7 @@
 #include "platform/editor/document_bridge.h"
 #include "platform/editor/document_io.h"
 #include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_action_insert_file.h"
 #include "tests/nativeformat/sample_documents.h"
 #include "tests/support/scoped_config_home.h"
 
@@ -126,7 +127,7 @@ TEST_F(Clipboard, InsertFilePutsAFileAtTheCaret)
       << error.toStdString();
   ASSERT_TRUE(editor::insertDocumentAt(c, test::dataPath(QStringLiteral("html/page.html")), &error));
   const doc::Document d = editor::fromQTextDocument(*b.document());
-  EXPECT_EQ(d.items[0].text, QStringLiteral("HelloSee "));
+  EXPECT_EQ(d.items[0].text, QStringLiteral("Hello"));
   bool table = false, link = false;
   for (const doc::Item& it : d.items) {
     table |= it.kind == doc::ItemKind::Table;
@@ -135,4 +136,18 @@ TEST_F(Clipboard, InsertFilePutsAFileAtTheCaret)
   EXPECT_TRUE(table);
   EXPECT_TRUE(link);
   EXPECT_FALSE(editor::insertDocumentAt(c, QStringLiteral("/nonexistent/x.qvd"), &error));
+}
+
+TEST_F(Clipboard, InsertFileActionIsEnabledAndInsertsTheChosenFile)
+{
+  editor::RichViewEdit b;
+  editor::TrvActionInsertFile action(QStringLiteral("TrvActionInsertFile"), QStringLiteral("Insert"), nullptr);
+  action.setEditor(&b);
+  action.updateState();
+  EXPECT_TRUE(action.isEnabled());
+  action.setChooser([](QWidget*) { return test::dataPath(QStringLiteral("native/example-hello.qvd")); });
+  action.trigger();
+  EXPECT_EQ(b.toPlainText(), QStringLiteral("Hello"));
+  b.undo();
+  EXPECT_EQ(b.toPlainText(), QString());
 }
