@@ -40,6 +40,8 @@ std::string firstDifference(const doc::ItemList& a, const doc::ItemList& b)
       return "item " + std::to_string(i) + ": …" + x.substr(from, 200) + " vs …" + y.substr(from, 200);
     }
   }
+  if (b.empty() && !a.empty())
+    return QJsonDocument(doc::itemsToJson(a)).toJson(QJsonDocument::Compact).toStdString();
   return a.size() == b.size() ? std::string("none") : "sizes " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
 }
 
@@ -68,10 +70,10 @@ TEST(BridgeRoundTrip, FixturesAreWrittenByteExact)
 
 TEST(BridgeRoundTrip, GeneratedDocumentsAreWrittenByteExact)
 {
-  const QByteArray png = test::readFixture(test::dataPath(QStringLiteral("native/tiny.png")));
+  const QByteArray jpg = test::readFixture(test::dataPath(QStringLiteral("native/tiny.jpg")));
   const QByteArray bmp = test::readFixture(test::dataPath(QStringLiteral("native/tiny.bmp")));
   for (int pages : {1, 3}) {
-    doc::Document d = test::richDocument(pages, png, bmp);
+    doc::Document d = test::richDocument(pages, jpg, bmp);
     doc::syncUnicodeFlags(d);
     const QByteArray bytes = rvf::saveDocumentBytes(d);
     doc::Document back;
@@ -132,7 +134,9 @@ TEST(BridgeEditing, TypedTextFindsOrAppendsStyles)
   c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
   c.mergeCharFormat(bold);
   c.movePosition(QTextCursor::End);
-  c.insertText(QStringLiteral(" Ωμέγα"));
+  QTextCursor first(&qt);
+  first.setPosition(1);
+  c.insertText(QStringLiteral(" Ωμέγα"), first.charFormat()); // cp1252 cannot hold it
   const doc::Document back = editor::fromQTextDocument(qt);
   ASSERT_EQ(back.items.size(), 3u);
   EXPECT_EQ(back.items[0].text, QStringLiteral("Hello world "));
@@ -145,12 +149,16 @@ TEST(BridgeEditing, TypedTextFindsOrAppendsStyles)
   EXPECT_EQ(back.items[2].flags & doc::ItemFlag::UnicodeText, doc::ItemFlag::UnicodeText);
   // Undoing the bold finds the original style again instead of appending.
   QTextCursor all(&qt);
-  all.select(QTextCursor::Document);
+  all.setPosition(12);
+  all.setPosition(16, QTextCursor::KeepAnchor);
   QTextCharFormat normal;
   normal.setFontWeight(QFont::Normal);
   all.mergeCharFormat(normal);
   const doc::Document plain = editor::fromQTextDocument(qt);
+  ASSERT_EQ(plain.items.size(), 2u) << firstDifference(plain.items, {});
+  EXPECT_EQ(plain.items[0].text, QStringLiteral("Hello world bold"));
   EXPECT_EQ(plain.items[0].styleNo, 0);
+  EXPECT_EQ(plain.styles.textStyles.size(), 2);
 }
 
 TEST(BridgeEditing, PlainQtDocumentBecomesUnicodeItems)
