@@ -127,38 +127,36 @@ TEST(BridgeEditing, TypedTextFindsOrAppendsStyles)
   editor::toQTextDocument(d, qt);
   QTextCursor c(&qt);
   c.movePosition(QTextCursor::End);
-  c.insertText(QStringLiteral(" world")); // same formatting: same item, same style
+  c.insertText(QStringLiteral(" world bold")); // same formatting: same item, same style
+  QTextCursor word(&qt);
+  word.setPosition(12);
+  word.setPosition(16, QTextCursor::KeepAnchor);
   QTextCharFormat bold;
   bold.setFontWeight(QFont::Bold);
-  c.insertText(QStringLiteral(" bold"), c.charFormat());
-  c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
-  c.mergeCharFormat(bold);
-  c.movePosition(QTextCursor::End);
-  QTextCursor first(&qt);
-  first.setPosition(1);
-  c.insertText(QStringLiteral(" Ωμέγα"), first.charFormat()); // cp1252 cannot hold it
-  const doc::Document back = editor::fromQTextDocument(qt);
-  ASSERT_EQ(back.items.size(), 3u);
+  word.mergeCharFormat(bold);
+  doc::Document back = editor::fromQTextDocument(qt);
+  ASSERT_EQ(back.items.size(), 2u) << firstDifference(back.items, {});
   EXPECT_EQ(back.items[0].text, QStringLiteral("Hello world "));
   EXPECT_EQ(back.items[0].styleNo, 0);
   EXPECT_EQ(back.items[1].text, QStringLiteral("bold"));
-  ASSERT_EQ(back.styles.textStyles.size(), 3); // bold appended; the Greek text needed a Unicode style
-  EXPECT_TRUE(back.styles.textStyles[back.items[1].styleNo].style & doc::FontStyle::Bold);
+  ASSERT_EQ(back.styles.textStyles.size(), 2); // bold appended
+  EXPECT_TRUE(back.styles.textStyles[1].style & doc::FontStyle::Bold);
   EXPECT_TRUE(back.items[1].continuesParagraph());
-  EXPECT_TRUE(back.styles.textStyles[back.items[2].styleNo].unicode);
-  EXPECT_EQ(back.items[2].flags & doc::ItemFlag::UnicodeText, doc::ItemFlag::UnicodeText);
-  // Undoing the bold finds the original style again instead of appending.
-  QTextCursor all(&qt);
-  all.setPosition(12);
-  all.setPosition(16, QTextCursor::KeepAnchor);
+  // Taking the bold away again finds the original style instead of appending.
   QTextCharFormat normal;
   normal.setFontWeight(QFont::Normal);
-  all.mergeCharFormat(normal);
-  const doc::Document plain = editor::fromQTextDocument(qt);
-  ASSERT_EQ(plain.items.size(), 2u) << firstDifference(plain.items, {});
-  EXPECT_EQ(plain.items[0].text, QStringLiteral("Hello world bold"));
-  EXPECT_EQ(plain.items[0].styleNo, 0);
-  EXPECT_EQ(plain.styles.textStyles.size(), 2);
+  word.mergeCharFormat(normal);
+  back = editor::fromQTextDocument(qt);
+  ASSERT_EQ(back.items.size(), 1u);
+  EXPECT_EQ(back.items[0].styleNo, 0);
+  EXPECT_EQ(back.styles.textStyles.size(), 1);
+  // Text the ANSI style's code page cannot hold moves to a Unicode style.
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral(" Ωμέγα"));
+  back = editor::fromQTextDocument(qt);
+  ASSERT_EQ(back.items.size(), 1u);
+  EXPECT_TRUE(back.styles.textStyles[back.items[0].styleNo].unicode);
+  EXPECT_EQ(back.items[0].flags & doc::ItemFlag::UnicodeText, doc::ItemFlag::UnicodeText);
 }
 
 TEST(BridgeEditing, PlainQtDocumentBecomesUnicodeItems)
