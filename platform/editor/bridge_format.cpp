@@ -38,7 +38,7 @@ QString familyOf(const QTextCharFormat& f)
   const QStringList families = f.fontFamilies().toStringList();
   if (!families.isEmpty())
     return families.front();
-  return f.fontFamily();
+  return f.stringProperty(QTextFormat::FontFamily);
 }
 
 bool hasFamily(const QTextCharFormat& f)

@@ -44,6 +44,12 @@ ListType listTypeFor(QTextListFormat::Style s)
   }
 }
 
+bool isFixedPitch(const QTextCharFormat& f)
+{
+  const QString family = f.fontFamilies().toStringList().value(0, f.stringProperty(QTextFormat::FontFamily)).toLower();
+  return f.fontFixedPitch() || family == QLatin1String("monospace") || family.startsWith(QLatin1String("courier"));
+}
+
 int listStart(const QTextListFormat& lf)
 {
   return lf.hasProperty(BridgeProperty::ListStart) ? lf.intProperty(BridgeProperty::ListStart) : 1;
@@ -134,7 +140,7 @@ int Reader::textStyleFor(const QTextCharFormat& format, const QString& text)
   } else {
     style = textStyleFromFormat(m_o.baseTextStyle, f);
     style.unicode = true;
-    if (f.fontFixedPitch() && m_o.linksBlueUnderlined) {
+    if (isFixedPitch(f) && m_o.linksBlueUnderlined) {
       style.fontName = QStringLiteral("Courier New");
       style.size = 10;
     }

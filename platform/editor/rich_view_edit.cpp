@@ -2,6 +2,7 @@
 #include "platform/editor/rich_view_edit.h"
 
 #include <QImage>
+#include <memory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -59,7 +60,11 @@ QString RichViewEdit::nativeMimeType()
 
 QMimeData* RichViewEdit::createMimeDataFromSelection() const
 {
-  QMimeData* data = QTextEdit::createMimeDataFromSelection();
+  // Qt's own selection data lists a fixed set of formats, so copy them into plain data that can hold ours.
+  const std::unique_ptr<QMimeData> qtData(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : qtData->formats())
+    data->setData(format, qtData->data(format));
   if (nativeCodec().encodeSelection)
     data->setData(nativeMimeType(), nativeCodec().encodeSelection(*this));
   if (rtfCodec().encodeSelection)
