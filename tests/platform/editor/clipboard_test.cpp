@@ -2,6 +2,7 @@
 // clipboard's other formats, and Insert File.
 #include "nativeformat/native_format.h"
 #include "platform/editor/document_bridge.h"
+#include "platform/editor/document_formats.h"
 #include "platform/editor/document_io.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_action_insert_file.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -150,4 +152,26 @@ TEST_F(Clipboard, InsertFileActionIsEnabledAndInsertsTheChosenFile)
   EXPECT_EQ(b.toPlainText(), QStringLiteral("Hello"));
   b.undo();
   EXPECT_EQ(b.toPlainText(), QString());
+}
+
+TEST_F(Clipboard, NativeFilesOpenAndSaveByteExactThroughTheFormatTable)
+{
+  ASSERT_TRUE(editor::hasReader(editor::FileFormat::Native));
+  ASSERT_TRUE(editor::hasWriter(editor::FileFormat::Native));
+  QTemporaryDir dir;
+  for (const char* name : {"native/example-see-hi.qvd", "native/generated-1.qvd"}) {
+    const QString in = test::dataPath(QString::fromLatin1(name));
+    doc::Document model;
+    ASSERT_TRUE(rvf::LoadDocumentFile(model, in).ok);
+    QTextDocument qt;
+    ASSERT_TRUE(editor::readDocument(in, editor::FileFormat::Native, qt).ok) << name;
+    const QString out = dir.filePath(QStringLiteral("saved.qvd"));
+    ASSERT_TRUE(editor::writeDocument(out, editor::FileFormat::Native, qt)) << name;
+    EXPECT_EQ(test::readFixture(out), rvf::saveDocumentBytes(model)) << name;
+  }
+  QTextDocument broken;
+  const editor::ReadResult r = editor::readDocument(dir.filePath(QStringLiteral("missing.qvd")),
+                                                    editor::FileFormat::Native, broken);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.message.isEmpty());
 }
