@@ -1,20 +1,23 @@
-// quorvale-cli convert IN OUT: reads a document and writes it again with the program's options.
+// quorvale-cli convert IN OUT: reads a document and writes it in the format OUT's extension names
+// (qvd, rtf, htm/html, txt; case-insensitive).
 #include "cli/cli_command.h"
-#include "nativeformat/native_dump.h"
+#include "platform/editor/document_io.h"
 
 namespace {
 
 int runConvert(const QStringList& args)
 {
   if (args.size() != 2)
-    return qv::cli::fail(QStringLiteral("usage: convert IN.qvd OUT.qvd"), qv::cli::ExitUsage);
+    return qv::cli::fail(QStringLiteral("usage: convert IN OUT"), qv::cli::ExitUsage);
   QString error;
-  if (!qv::rvf::convertDocumentFile(args[0], args[1], &error))
+  if (!qv::editor::convertDocumentFiles(args[0], args[1], &error))
     return qv::cli::fail(error);
   return qv::cli::ExitOk;
 }
 
-const qv::cli::CommandRegistration registration({QStringLiteral("convert"), QStringLiteral("convert IN.qvd OUT.qvd"),
-                                                 QStringLiteral("read IN and write it as OUT"), runConvert});
+const qv::cli::CommandRegistration registration({QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
+                                                 QStringLiteral("read IN and write it as OUT, each in the format "
+                                                                "its extension names (qvd, rtf, html, txt)"),
+                                                 runConvert});
 
 } // namespace

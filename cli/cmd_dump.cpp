@@ -1,6 +1,6 @@
-// quorvale-cli dump FILE: the document model of a native file as JSON.
+// quorvale-cli dump FILE: the document model of a qvd, rtf, htm/html or txt file as JSON.
 #include "cli/cli_command.h"
-#include "nativeformat/native_dump.h"
+#include "platform/editor/document_io.h"
 
 namespace {
 
@@ -8,10 +8,11 @@ int runDump(const QStringList& args)
 {
   if (args.size() != 1)
     return qv::cli::fail(QStringLiteral("usage: dump FILE"), qv::cli::ExitUsage);
-  const qv::rvf::DumpResult r = qv::rvf::dumpDocumentFile(args.front());
-  qv::cli::printJson(r.json);
-  if (!r.ok)
-    return qv::cli::fail(QStringLiteral("%1: %2").arg(args.front(), r.error));
+  bool ok = false;
+  QString error;
+  qv::cli::printJson(qv::editor::dumpDocumentFileJson(args.front(), &ok, &error));
+  if (!ok)
+    return qv::cli::fail(error.startsWith(args.front()) ? error : QStringLiteral("%1: %2").arg(args.front(), error));
   return qv::cli::ExitOk;
 }
 

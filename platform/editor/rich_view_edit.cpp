@@ -1,12 +1,120 @@
 // The editing control's event plumbing; formats and files live elsewhere.
 #include "platform/editor/rich_view_edit.h"
 
+#include <QImage>
+#include <memory>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace qv::editor {
+
+namespace {
+RichViewEdit::NativeClipboardCodec& nativeCodec()
+{
+  static RichViewEdit::NativeClipboardCodec codec;
+  return codec;
+}
+RichViewEdit::RtfClipboardCodec& rtfCodec()
+{
+  static RichViewEdit::RtfClipboardCodec codec;
+  return codec;
+}
+const QString kRtfMime = QStringLiteral("text/rtf");
+
+// The one picture a selection holds, or a null image.
+QImage singlePicture(const QTextCursor& c)
+{
+  if (c.selectionEnd() - c.selectionStart() != 1)
+    return {};
+  QTextCursor one(c.document());
+  one.setPosition(c.selectionEnd());
+  const QTextCharFormat f = one.charFormat();
+  if (!f.isImageFormat())
+    return {};
+  return c.document()->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+}
+} // namespace
+
+void RichViewEdit::setNativeClipboardCodec(NativeClipboardCodec codec)
+{
+  nativeCodec() = std::move(codec);
+}
+
+void RichViewEdit::setRtfClipboardCodec(RtfClipboardCodec codec)
+{
+  rtfCodec() = std::move(codec);
+}
+
+QString RichViewEdit::nativeMimeType()
+{
+#ifdef Q_OS_WIN
+  return QStringLiteral("application/x-qt-windows-mime;value=\"Quorvale Format\"");
+#else
+  return QStringLiteral("application/x-quorvale-format");
+#endif
+}
+
+QMimeData* RichViewEdit::createMimeDataFromSelection() const
+{
+  // Qt's own selection data lists a fixed set of formats, so copy them into plain data that can hold ours.
+  const std::unique_ptr<QMimeData> qtData(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : qtData->formats())
+    data->setData(format, qtData->data(format));
+  if (nativeCodec().encodeSelection)
+    data->setData(nativeMimeType(), nativeCodec().encodeSelection(*this));
+  if (rtfCodec().encodeSelection)
+    data->setData(kRtfMime, rtfCodec().encodeSelection(*this));
+  const QImage picture = singlePicture(textCursor());
+  if (!picture.isNull())
+    data->setImageData(picture);
+  return data;
+}
+
+bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+  return source->hasFormat(nativeMimeType()) || source->hasFormat(kRtfMime) || source->hasImage()
+         || QTextEdit::canInsertFromMimeData(source);
+}
+
+// Native first, then RTF, HTML, a picture, text.
+void RichViewEdit::insertFromMimeData(const QMimeData* source)
+{
+  QTextCursor c = textCursor();
+  if (source->hasFormat(nativeMimeType()) && nativeCodec().insert) {
+    c.beginEditBlock();
+    const bool ok = nativeCodec().insert(c, source->data(nativeMimeType()));
+    c.endEditBlock();
+    if (ok) {
+      setTextCursor(c);
+      return;
+    }
+  }
+  if (source->hasFormat(kRtfMime) && rtfCodec().insert) {
+    c.beginEditBlock();
+    const bool ok = rtfCodec().insert(c, source->data(kRtfMime));
+    c.endEditBlock();
+    if (ok) {
+      setTextCursor(c);
+      return;
+    }
+  }
+  if (!source->hasHtml() && source->hasImage()) {
+    static int serial = 0;
+    const QString name = QStringLiteral("qvpasted:%1").arg(++serial);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), qvariant_cast<QImage>(source->imageData()));
+    QTextImageFormat f;
+    f.setName(name);
+    c.insertImage(f);
+    setTextCursor(c);
+    return;
+  }
+  QTextEdit::insertFromMimeData(source);
+}
 
 RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
 {

@@ -4,6 +4,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 namespace qv::editor {
 
 // Links are anchors of the QTextDocument; the target is the anchor's href. A link is identified by the
@@ -18,6 +20,21 @@ public:
   // Empties the document, its undo and redo lists and its Modified flag.
   void clearDocument();
 
+  // The clipboard's native format ("Quorvale Format"): encoding a selection and inserting a stream at a cursor
+  // live above the editor (the native format), so they are installed here at start-up.
+  struct NativeClipboardCodec {
+    std::function<QByteArray(const QTextEdit& editor)> encodeSelection;
+    std::function<bool(QTextCursor& cursor, const QByteArray& stream)> insert;
+  };
+  static void setNativeClipboardCodec(NativeClipboardCodec codec);
+  static QString nativeMimeType();
+  // RTF on the clipboard, once an RTF reader and writer exist.
+  struct RtfClipboardCodec {
+    std::function<QByteArray(const QTextEdit& editor)> encodeSelection;
+    std::function<bool(QTextCursor& cursor, const QByteArray& rtf)> insert;
+  };
+  static void setRtfClipboardCodec(RtfClipboardCodec codec);
+
   int linkIdAt(const QPoint& viewportPos) const;
   QString linkTarget(int linkId) const;
 
@@ -28,6 +45,9 @@ Q_SIGNALS:
   void mouseMoveOverLink(int linkId);
 
 protected:
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
 

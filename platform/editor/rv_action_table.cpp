@@ -2,6 +2,7 @@
 // family that serves each class. Captions and hints are the English texts; languages replace them later.
 #include "platform/editor/action_icons.h"
 #include "platform/editor/rv_actions.h"
+#include "platform/editor/rv_action_insert_file.h"
 #include "platform/editor/rv_actions_resource.h"
 
 #include <QKeySequence>
@@ -160,6 +161,8 @@ RvAction* makeFamily(const ActionRow& row, QObject* parent, TrvActionSave* save)
     return new TrvActionNew(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionOpen"))
     return new TrvActionOpen(save, cls, cat, parent);
+  if (cls == QLatin1String("TrvActionInsertFile"))
+    return new TrvActionInsertFile(cls, cat, parent);
   return new TrvActionPending(cls, cat, parent);
 }
 

@@ -1,0 +1,49 @@
+// Document files by extension (qvd, rtf, htm/html, txt) for the command line and Insert File, and the
+// registration of the file-format readers/writers the editor's open and save actions use. Sits above the
+// native format and the bridge; no widgets.
+#pragma once
+
+#include "platform/document/document.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QTextCursor>
+
+class QTextEdit;
+
+namespace qv::editor {
+
+enum class DocumentType { Native, Rtf, Html, Text, Unknown };
+
+// By extension, case-insensitive: .qvd, .rtf, .htm/.html, .txt.
+DocumentType documentTypeForPath(const QString& path);
+
+struct DocumentFileResult {
+  bool ok = false;
+  doc::Document document; // what was read, also on failure
+  QStringList warnings;
+  QString error;
+};
+
+DocumentFileResult readDocumentFile(const QString& path);
+// Atomic: a temporary file beside the target renamed over it.
+bool writeDocumentFile(const doc::Document& d, const QString& path, QString* error = nullptr);
+
+// Reads IN and writes OUT, each in the format its extension names.
+bool convertDocumentFiles(const QString& in, const QString& out, QString* error);
+// The model of any readable file as JSON: {"ok", "warnings", …document keys…}.
+QJsonObject dumpDocumentFileJson(const QString& path, bool* ok, QString* error);
+
+// The clipboard's native format: the selection of `editor` as a selection stream, and a stream inserted at
+// the cursor with its styles merged into the editor's.
+QByteArray encodeSelection(const QTextEdit& editor);
+bool insertNativeStream(QTextCursor& cursor, const QByteArray& stream);
+// Insert File: a qvd, rtf, html or txt file at the cursor, its styles merged. False with *error when the file
+// could not be read (what was read is still inserted).
+bool insertDocumentAt(QTextCursor& cursor, const QString& path, QString* error = nullptr);
+
+// Registers the native reader and writer (code 0) with the open and save actions' table, and the clipboard's
+// native format with the editor.
+void registerDocumentFormats();
+
+} // namespace qv::editor

@@ -1,0 +1,108 @@
+// HTML export through the bridge and QTextDocument::toHtml; pictures are renamed to prefixed files first.
+#include "platform/editor/html_export.h"
+#include "platform/editor/bridge_format.h"
+#include "platform/editor/document_bridge.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace qv::editor {
+
+using namespace qv::doc;
+
+namespace {
+
+// Web browsers show JPEG, GIF and PNG; every other picture becomes PNG when Qt can decode it.
+HtmlFile pictureFile(const Picture& p, const QString& stem)
+{
+  if (p.className == QLatin1String("TJPEGImage"))
+    return {stem + QStringLiteral(".jpg"), p.data};
+  if (p.className == QLatin1String("TGIFImage"))
+    return {stem + QStringLiteral(".gif"), p.data};
+  if (p.className == QLatin1String("TPNGObject"))
+    return {stem + QStringLiteral(".png"), p.data};
+  const QImage image = QImage::fromData(p.data);
+  if (image.isNull())
+    return {stem + (p.className == QLatin1String("TMetafile") ? QStringLiteral(".emf") : QStringLiteral(".bin")),
+            p.data};
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {stem + QStringLiteral(".png"), png};
+}
+
+void renamePictures(QTextDocument& qt, const QString& prefix, QList<HtmlFile>& files)
+{
+  QTextCursor c(&qt);
+  std::vector<std::pair<int, QTextImageFormat>> images;
+  for (QTextBlock b = qt.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      if (fr.charFormat().isImageFormat()) {
+        for (int i = 0; i < fr.length(); ++i)
+          images.emplace_back(fr.position() + i, fr.charFormat().toImageFormat());
+      }
+    }
+  }
+  for (auto& [pos, format] : images) {
+    const QVariant v = format.property(BridgeProperty::ItemShell);
+    if (v.metaType() != QMetaType::fromType<Item>())
+      continue;
+    const HtmlFile file = pictureFile(v.value<Item>().picture, prefix + QString::number(files.size() + 1));
+    files.append(file);
+    QTextImageFormat renamed = format;
+    renamed.setName(file.name);
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    c.setCharFormat(renamed);
+  }
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (error)
+      *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+HtmlPage exportHtml(const Document& d, const QString& picturePrefix)
+{
+  QTextDocument qt;
+  toQTextDocument(d, qt);
+  HtmlPage page;
+  renamePictures(qt, picturePrefix, page.pictures);
+  if (d.background.color != clNone) {
+    QTextFrameFormat ff = qt.rootFrame()->frameFormat();
+    ff.setBackground(toQColor(d.background.color));
+    qt.rootFrame()->setFrameFormat(ff);
+  }
+  page.html = qt.toHtml();
+  return page;
+}
+
+bool saveHtmlFile(const Document& d, const QString& path, QString* error)
+{
+  const HtmlPage page = exportHtml(d);
+  const QDir folder = QFileInfo(path).absoluteDir();
+  for (const HtmlFile& f : page.pictures) {
+    if (!writeAtomically(folder.filePath(f.name), f.bytes, error))
+      return false;
+  }
+  return writeAtomically(path, page.html.toUtf8(), error);
+}
+
+} // namespace qv::editor

@@ -1,0 +1,56 @@
+// quorvale-cli convert and dump by extension: qvd → html with pictures beside it, html → qvd, dump of html.
+#include "nativeformat/native_format.h"
+#include "tests/nativeformat/sample_documents.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/scoped_config_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qv::test;
+
+TEST(DocumentCli, ConvertQvdToHtmlWritesThePageAndItsPictures)
+{
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("see.HTM"));
+  const CliResult r = runCli({QStringLiteral("convert"), dataPath(QStringLiteral("native/example-see-hi.qvd")), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  const QByteArray html = readFixture(out);
+  EXPECT_TRUE(html.contains("See")) << html.constData();
+  EXPECT_TRUE(html.contains("Hi"));
+  EXPECT_TRUE(html.contains("img1.jpg"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("img1.jpg"))));
+}
+
+TEST(DocumentCli, ConvertHtmlToQvdAndDumpBoth)
+{
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("page.qvd"));
+  const CliResult r = runCli({QStringLiteral("convert"), dataPath(QStringLiteral("html/page.html")), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  doc::Document d;
+  ASSERT_TRUE(rvf::LoadDocumentStream(d, readFixture(out)).ok);
+  EXPECT_EQ(d.styles.textStyles[0].fontName, QStringLiteral("Times New Roman"));
+
+  const CliResult dumped = runCli({QStringLiteral("dump"), dataPath(QStringLiteral("html/page.html"))});
+  ASSERT_EQ(dumped.exitCode, 0) << dumped.err.constData();
+  const QJsonObject o = dumped.json().object();
+  EXPECT_TRUE(o[QStringLiteral("ok")].toBool());
+  EXPECT_GT(o[QStringLiteral("items")].toArray().size(), 5);
+  EXPECT_TRUE(dumped.out.contains("http://example.org/a b"));
+}
+
+TEST(DocumentCli, UnknownExtensionsFailWithAReason)
+{
+  QTemporaryDir dir;
+  const CliResult r = runCli({QStringLiteral("convert"), dataPath(QStringLiteral("native/example-hello.qvd")),
+                              dir.filePath(QStringLiteral("out.xyz"))});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_TRUE(r.err.contains("no writer")) << r.err.constData();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.xyz"))));
+}

@@ -1,0 +1,198 @@
+// HTML import (text, fonts, links, lists, tables, pictures through the request with the "?!" placeholder) and
+// HTML export with prefixed picture files.
+#include "platform/editor/html_export.h"
+#include "platform/editor/html_import.h"
+#include "tests/nativeformat/sample_documents.h"
+#include "tests/support/scoped_config_home.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using doc::ItemKind;
+
+namespace {
+
+QString pageFolder()
+{
+  return test::dataPath(QStringLiteral("html"));
+}
+
+doc::Document importPage(QStringList* requested = nullptr)
+{
+  const QByteArray html = test::readFixture(test::dataPath(QStringLiteral("html/page.html")));
+  return editor::importHtml(QString::fromUtf8(html), [requested](const QString& src, int w, int h) {
+    if (requested)
+      requested->append(QStringLiteral("%1 %2x%3").arg(src).arg(w).arg(h));
+    return editor::ImageRequired2(pageFolder(), src, w, h);
+  });
+}
+
+const doc::Item* findText(const doc::ItemList& items, const QString& text)
+{
+  for (const doc::Item& it : items)
+    if (it.kind == ItemKind::Text && it.text == text)
+      return &it;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(HtmlImport, StartsFromEmptyStylesWithTimesTwelveBlackOnWhite)
+{
+  const doc::Document d = importPage();
+  ASSERT_FALSE(d.styles.textStyles.isEmpty());
+  const doc::TFontInfo& normal = d.styles.textStyles[0];
+  EXPECT_EQ(normal.fontName, QStringLiteral("Times New Roman"));
+  EXPECT_EQ(normal.size, 12);
+  EXPECT_EQ(normal.color, doc::clBlack);
+  EXPECT_EQ(d.background.color, doc::rgbColor(255, 255, 255));
+  const doc::Item* plain = findText(d.items, QStringLiteral("Plain "));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(d.styles.textStyles[plain->styleNo].fontName, QStringLiteral("Times New Roman"));
+  const doc::Item* bold = findText(d.items, QStringLiteral("bold"));
+  ASSERT_TRUE(bold);
+  EXPECT_TRUE(d.styles.textStyles[bold->styleNo].style & doc::FontStyle::Bold);
+  EXPECT_TRUE(bold->continuesParagraph());
+  const doc::Item* fixed = findText(d.items, QStringLiteral("fixed"));
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(d.styles.textStyles[fixed->styleNo].fontName, QStringLiteral("Courier New"));
+  EXPECT_EQ(d.styles.textStyles[fixed->styleNo].size, 10);
+}
+
+TEST(HtmlImport, LinksAreBlueUnderlinedWithTheirTargetAsTag)
+{
+  const doc::Document d = importPage();
+  const doc::Item* link = findText(d.items, QStringLiteral("link"));
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->tag, QStringLiteral("http://example.org/a b"));
+  const doc::TFontInfo& s = d.styles.textStyles[link->styleNo];
+  EXPECT_TRUE(s.jump);
+  EXPECT_EQ(s.color, doc::rgbColor(0, 0, 255));
+  EXPECT_TRUE(s.style & doc::FontStyle::Underline);
+}
+
+TEST(HtmlImport, ListsAndTablesBecomeMarkersAndTables)
+{
+  const doc::Document d = importPage();
+  int markers = 0;
+  const doc::Table* table = nullptr;
+  for (const doc::Item& it : d.items) {
+    markers += it.kind == ItemKind::Marker;
+    if (it.kind == ItemKind::Table)
+      table = it.table.get();
+  }
+  EXPECT_EQ(markers, 2);
+  ASSERT_EQ(d.styles.listStyles.size(), 1);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->rows, 2);
+  ASSERT_EQ(table->cols, 2);
+  ASSERT_FALSE(table->cell(1, 1).items.empty());
+  EXPECT_EQ(table->cell(1, 1).items.front().text, QStringLiteral("B2"));
+}
+
+TEST(HtmlImport, PicturesComeThroughTheRequestAndMissingOnesArePlaceholders)
+{
+  QStringList requested;
+  const doc::Document d = importPage(&requested);
+  EXPECT_EQ(requested, (QStringList{QStringLiteral("img/tiny.png 10x12"), QStringLiteral("missing.gif 30x20")}));
+  std::vector<const doc::Item*> pictures;
+  for (const doc::Item& it : d.items)
+    if (it.kind == ItemKind::Picture)
+      pictures.push_back(&it);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0]->picture.className, QStringLiteral("TPNGObject"));
+  EXPECT_EQ(pictures[0]->picture.data, test::readFixture(test::dataPath(QStringLiteral("html/img/tiny.png"))));
+  EXPECT_EQ(pictures[0]->extras.width, 10);
+  EXPECT_EQ(pictures[1]->picture.className, QStringLiteral("TBitmap"));
+  EXPECT_TRUE(pictures[1]->extras.transparent);
+  const QImage placeholder = QImage::fromData(pictures[1]->picture.data);
+  ASSERT_EQ(placeholder.size(), QSize(30, 20));
+  EXPECT_EQ(placeholder.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(placeholder.pixelColor(29, 19), QColor(Qt::red));
+  EXPECT_EQ(placeholder.pixelColor(28, 18), QColor(Qt::white));
+}
+
+TEST(HtmlImport, ImageRequired2ResolvesOnlyReadablePicturesBesideThePage)
+{
+  QTemporaryDir dir;
+  QFile bad(dir.filePath(QStringLiteral("bad.png")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a picture");
+  bad.close();
+  QFile::copy(test::dataPath(QStringLiteral("native/tiny.jpg")), dir.filePath(QStringLiteral("photo.JPE")));
+  QFile::copy(test::dataPath(QStringLiteral("native/tiny.gif")), dir.filePath(QStringLiteral("a.txt")));
+  struct Row {
+    const char* name;
+    QString src;
+    QString cls; // empty: placeholder
+  };
+  const Row rows[] = {
+    {"jpe-extension", QStringLiteral("photo.JPE"), QStringLiteral("TJPEGImage")},
+    {"undecodable", QStringLiteral("bad.png"), {}},
+    {"other-extension", QStringLiteral("a.txt"), {}},
+    {"missing", QStringLiteral("nothere.png"), {}},
+    {"absolute", dir.filePath(QStringLiteral("photo.JPE")), {}},
+    {"scheme", QStringLiteral("file:photo.JPE"), {}},
+  };
+  for (const Row& row : rows) {
+    const editor::HtmlPicture p = editor::ImageRequired2(dir.path(), row.src, 5, 6);
+    EXPECT_EQ(p.placeholder, row.cls.isEmpty()) << row.name;
+    if (!row.cls.isEmpty())
+      EXPECT_EQ(p.picture.className, row.cls) << row.name;
+    else
+      EXPECT_EQ(QImage::fromData(p.picture.data).size(), QSize(5, 6)) << row.name;
+  }
+}
+
+TEST(HtmlImport, PlaceholderDrawsTheMarkAtTwoTwo)
+{
+  const QImage img = QImage::fromData(editor::placeholderBitmap(40, 30));
+  ASSERT_EQ(img.size(), QSize(40, 30));
+  int redInside = 0;
+  for (int y = 2; y < 20; ++y)
+    for (int x = 2; x < 20; ++x)
+      redInside += img.pixelColor(x, y).red() > 200 && img.pixelColor(x, y).green() < 100;
+  EXPECT_GT(redInside, 3); // the "?!" glyphs
+  EXPECT_EQ(img.pixelColor(35, 25), QColor(Qt::white));
+}
+
+TEST(HtmlExport, PicturesAreSavedBesideThePageWithTheImgPrefix)
+{
+  const QByteArray png = test::readFixture(test::dataPath(QStringLiteral("native/tiny.png")));
+  const QByteArray jpg = test::readFixture(test::dataPath(QStringLiteral("native/tiny.jpg")));
+  doc::Document d = test::helloDocument();
+  doc::Item a = test::pictureItem(QStringLiteral("TPNGObject"), png);
+  a.setContinuesParagraph();
+  doc::Item b = test::pictureItem(QStringLiteral("TJPEGImage"), jpg);
+  b.setContinuesParagraph();
+  d.items.push_back(a);
+  d.items.push_back(b);
+  const editor::HtmlPage page = editor::exportHtml(d);
+  ASSERT_EQ(page.pictures.size(), 2);
+  EXPECT_EQ(page.pictures[0].name, QStringLiteral("img1.png"));
+  EXPECT_EQ(page.pictures[1].name, QStringLiteral("img2.jpg"));
+  EXPECT_EQ(page.pictures[1].bytes, jpg);
+  EXPECT_TRUE(page.html.contains(QStringLiteral("src=\"img1.png\"")));
+  EXPECT_TRUE(page.html.contains(QStringLiteral("Hello")));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.html"));
+  QString error;
+  ASSERT_TRUE(editor::saveHtmlFile(d, path, &error)) << error.toStdString();
+  EXPECT_EQ(test::readFixture(dir.filePath(QStringLiteral("img2.jpg"))), jpg);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("img1.png"))));
+  // Read back: the page finds its pictures again.
+  const doc::Document back = editor::importHtml(QString::fromUtf8(test::readFixture(path)),
+                                                [&](const QString& src, int w, int h) {
+                                                  return editor::ImageRequired2(dir.path(), src, w, h);
+                                                });
+  int pictures = 0;
+  for (const doc::Item& it : back.items)
+    pictures += it.kind == ItemKind::Picture && it.picture.data == jpg;
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(findText(back.items, QStringLiteral("Hello")));
+}
