@@ -174,8 +174,6 @@ void Reader::popGroup()
   if (closing == Dest::FontTable && m_fontNo >= 0 && outer.dest == Dest::FontTable)
     text(";"); // a font entry closed without its semicolon
   const bool leaves = closing != outer.dest;
-  if (leaves && closing == Dest::Picture)
-    endPicture();
   if (leaves && closing == Dest::FieldInst && !m_fields.empty()) {
     const QString inst = m_fields.back().inst.trimmed();
     if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
@@ -204,6 +202,8 @@ void Reader::popGroup()
     }
   }
   m_state = std::move(outer);
+  if (leaves && closing == Dest::Picture)
+    endPicture(); // in the outer state: its link and paragraph
 }
 
 int Reader::codePage() const
@@ -469,6 +469,8 @@ bool Reader::destWord(QByteArrayView w)
     m_state.dest = d;
     return true;
   };
+  if (w == "shppict")
+    return true; // the picture inside is read where it stands
   if (w == "fonttbl")
     return enter(Dest::FontTable);
   if (w == "colortbl") {
