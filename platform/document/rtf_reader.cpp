@@ -389,8 +389,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int p)
   }
   if (m_state.dest == Dest::Skip)
     return;
-  if (w != "u" && w != "'")
-    flushBytes();
+  flushBytes();
   if (w == "u") {
     if (m_skipCount > 0)
       m_skipCount = 0;
@@ -700,7 +699,7 @@ int Reader::textStyleFor(const CharProps& c, bool jump)
   s.styleEx = (s.styleEx & ~FontStyleEx::AllCaps) | (c.caps ? quint32(FontStyleEx::AllCaps) : 0u);
   s.color = colorAt(c.color, clWindowText);
   s.backColor = colorAt(c.back, clNone);
-  s.vShift = c.vShift;
+  s.vShift = c.vShift != 0 ? c.vShift : int(qRound(c.upHalfPoints * 100.0 / qMax(1, c.halfPoints)));
   s.charScale = c.scale;
   s.charSpacing = twipsToPixels(c.spacingTwips);
   s.biDiMode = c.rtl ? BiDiMode::RightToLeft : BiDiMode::Unspecified;

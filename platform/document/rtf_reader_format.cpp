@@ -60,6 +60,10 @@ bool Reader::charWord(QByteArrayView w, bool hasParam, int p)
     return set(c.vShift, -50);
   if (w == "nosupersub")
     return set(c.vShift, 0);
+  if (w == "up")
+    return set(c.upHalfPoints, hasParam ? qBound(-3276, p, 3276) : 6);
+  if (w == "dn")
+    return set(c.upHalfPoints, hasParam ? -qBound(-3276, p, 3276) : -6);
   if (w == "charscalex")
     return set(c.scale, hasParam ? qBound(1, p, 600) : 100);
   if (w == "expndtw")

@@ -22,6 +22,7 @@ struct CharProps {
   int color = 0;      // colour table index; 0 automatic
   int back = 0;       // highlight / character shading
   int vShift = 0;     // percent: superscript positive
+  int upHalfPoints = 0; // \up / \dn raise in half points
   int scale = 100;
   int spacingTwips = 0;
   bool rtl = false;

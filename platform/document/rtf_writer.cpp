@@ -237,12 +237,12 @@ void Writer::writeParagraph(const ItemList& items, size_t first, size_t end, int
     writeParaProps(m_doc.styles.paraStyles[paraNo]);
   if (first < end && (items[first].flags & ItemFlag::StartsNewPage))
     m_out += "\\pagebb";
+  m_out += ' ';
   size_t i = first;
   if (i < end && items[i].kind == ItemKind::Marker) {
     writeListText(items[i]);
     ++i;
   }
-  m_out += ' ';
   while (i < end) {
     const Item& item = items[i];
     const bool link = !item.tag.isEmpty()
@@ -350,9 +350,9 @@ void Writer::writeCharProps(int styleNo)
   if (const int c = colorIndex(s.backColor))
     m_out += "\\chcbpat" + num(c);
   if (s.vShift > 0)
-    m_out += "\\super";
+    m_out += "\\up" + num(qRound(s.vShift * s.size * 2 / 100.0));
   else if (s.vShift < 0)
-    m_out += "\\sub";
+    m_out += "\\dn" + num(qRound(-s.vShift * s.size * 2 / 100.0));
   if (s.charScale != 100)
     m_out += "\\charscalex" + num(s.charScale);
   if (s.charSpacing)
@@ -385,8 +385,11 @@ void Writer::writeRun(const Item& item)
 {
   switch (item.kind) {
   case ItemKind::Text:
-    if (item.text.isEmpty())
+    if (item.text.isEmpty()) {
+      // An empty paragraph keeps its font through the paragraph mark's formatting.
+      writeCharProps(item.styleNo);
       return;
+    }
     m_out += '{';
     writeCharProps(item.styleNo);
     writeText(item.text);
@@ -433,8 +436,7 @@ void Writer::writeListText(const Item& marker)
     numbers.append(found == m_counters.end() ? list.levels[l].startFrom : found->second);
   }
   const TRVListLevel& lv = list.levels[level];
-  m_out += "\\ls" + num(marker.listNo + 1) + "\\ilvl" + num(level);
-  m_out += "{\\listtext\\pard\\plain ";
+  m_out += "\\ls" + num(marker.listNo + 1) + "\\ilvl" + num(level) + "{\\listtext\\pard\\plain ";
   writeText(markerText(lv, numbers));
   m_out += "\\tab}";
 }
