@@ -1,7 +1,10 @@
-// Loads an RTF file into the document model and prints the time it took (or the model as JSON with --json).
+// Loads an RTF file into the document model and prints the time it took (or the model as JSON with --json);
+// --generate writes the benchmark's ~300-page document.
 // Used by compare.sh to time our reader against LibreOffice. Depends on qv_document only.
 #include "platform/document/document_json.h"
 #include "platform/document/rtf_reader.h"
+
+#include "bench/rtf/big_rtf.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,8 +18,12 @@ int main(int argc, char** argv)
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: rtf_load file.rtf [--json]\n");
+    std::fprintf(stderr, "usage: rtf_load file.rtf [--json] | rtf_load --generate out.rtf\n");
     return 2;
+  }
+  if (args[1] == QLatin1String("--generate") && args.size() > 2) {
+    QFile out(args[2]);
+    return out.open(QIODevice::WriteOnly) && out.write(qv::bench::bigRtf()) > 0 ? 0 : 1;
   }
   QElapsedTimer timer;
   timer.start();

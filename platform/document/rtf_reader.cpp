@@ -49,6 +49,9 @@ RtfReadResult Reader::run()
     m_result.error = QStringLiteral("not an RTF file: it does not begin with {\\rtf");
     return m_result;
   }
+  // Items are large: growing the list by doubling moves every one of them several times.
+  const qsizetype groups = m_data.count('{');
+  m_doc.items.reserve(m_doc.items.size() + size_t(qMin(groups * 2 + 16, m_data.size() / 8)));
   parse();
   if (!m_failed && !m_stack.empty())
     fail(QStringLiteral("the RTF ends inside %1 open group(s)").arg(m_stack.size()));
