@@ -1,0 +1,50 @@
+// Plain text in and out of the document model: Unicode (BOM, UTF-16 without BOM, valid UTF-8) or ANSI in the
+// configured code page detected from the content; each line a paragraph. QtCore only; no widgets.
+#pragma once
+
+#include "platform/document/document.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+namespace qv::doc {
+
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Ansi };
+
+struct TextReadOptions {
+  int ansiCodePage = 0; // code page when the text is not Unicode; 0: the system ANSI code page (default 1252)
+};
+
+struct TextReadResult {
+  bool ok = false;
+  QString error;
+  TextEncoding encoding = TextEncoding::Utf8; // what the content was taken to be
+};
+
+// Guesses the encoding of bytes: a BOM, then UTF-16 by its zero bytes, then valid UTF-8, else ANSI.
+TextEncoding detectTextEncoding(QByteArrayView bytes);
+
+// Appends one paragraph per line (CR LF, LF or a lone CR ends a line; a final line end adds no empty paragraph)
+// in text style 0 and paragraph style 0; a tab character becomes a tab item.
+TextReadResult readPlainText(QByteArrayView bytes, Document& doc, const TextReadOptions& options = {});
+TextReadResult readPlainTextFile(const QString& path, Document& doc, const TextReadOptions& options = {});
+
+struct TextWriteOptions {
+  TextEncoding encoding = TextEncoding::Utf8; // Utf8Bom writes the BOM; Ansi uses ansiCodePage
+  int ansiCodePage = 0;
+  QByteArray newline = "\n"; // after every paragraph, the last included
+};
+
+// Paragraphs become lines, tab items tab characters, list markers their text and a tab, table rows lines of
+// tab-separated cells (a cell's paragraphs joined by blanks). Pictures and lines are left out.
+QString documentPlainText(const Document& doc, const QString& newline = QStringLiteral("\n"));
+QByteArray plainTextBytes(const Document& doc, const TextWriteOptions& options = {});
+bool writePlainText(const Document& doc, QIODevice& device, const TextWriteOptions& options = {},
+                    QString* error = nullptr);
+// Atomic: a temporary file beside the target is renamed over it only when complete.
+bool writePlainTextFile(const Document& doc, const QString& path, const TextWriteOptions& options = {},
+                        QString* error = nullptr);
+
+} // namespace qv::doc
