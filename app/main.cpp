@@ -1,0 +1,17 @@
+// Entry point of the desktop program: the start-up sequence, then the message loop.
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/startup_probe.h"
+#include "platform/editor/rich_view_edit.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+  qv::app::markProcessStart();
+  QApplication app(argc, argv);
+  qv::app::Startup startup(QCoreApplication::arguments().mid(1));
+  startup.createWindows();
+  qv::app::armStartupProbe(startup.Form3()->RichViewEdit1);
+  return startup.run();
+}

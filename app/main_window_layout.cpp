@@ -1,0 +1,395 @@
+// Builds TForm3's make-up: the window's own menu items, the six toolbars in their docks, the main menu,
+// the fold panel, ruler and editor, and the three status panels.
+#include "app/main_window.h"
+
+#include "platform/editor/action_icons.h"
+#include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
+#include "platform/editor/rv_ruler.h"
+
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv::app {
+
+using qv::editor::actionIcon;
+
+QAction* TForm3::windowAction(const QString& name, const QString& caption, void (TForm3::*handler)(),
+                              const QString& shortcut)
+{
+  auto* a = new QAction(caption, this);
+  a->setObjectName(name);
+  a->setShortcut(QKeySequence(shortcut));
+  if (handler)
+    connect(a, &QAction::triggered, this, handler);
+  else
+    a->setEnabled(false); // its command comes with a later part of the program
+  return a;
+}
+
+QAction* TForm3::rv(const QString& actionName) const
+{
+  return m_actions->action(actionName);
+}
+
+QAction* TForm3::item(const QString& objectName) const
+{
+  if (objectName.startsWith(QLatin1String("rvAction")))
+    return rv(objectName);
+  return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void TForm3::addItems(QWidget* target, const QStringList& names)
+{
+  for (const QString& name : names) {
+    if (name == QLatin1String("-")) {
+      if (auto* bar = qobject_cast<QToolBar*>(target))
+        bar->addSeparator();
+      else if (auto* menu = qobject_cast<QMenu*>(target))
+        menu->addSeparator();
+      continue;
+    }
+    QAction* a = item(name);
+    Q_ASSERT(a && "menu or toolbar item without an action");
+    target->addAction(a);
+  }
+}
+
+QToolBar* TForm3::makeToolbar(const QString& name, const QString& caption)
+{
+  auto* bar = new QToolBar(caption, this);
+  bar->setObjectName(name);
+  bar->setMovable(true);
+  bar->setFloatable(true);
+  bar->setIconSize(QSize(16, 16));
+  bar->setAllowedAreas(Qt::AllToolBarAreas);
+  return bar;
+}
+
+void TForm3::buildCentralArea()
+{
+  FoldPanel1 = new QWidget;
+  FoldPanel1->setObjectName(QStringLiteral("FoldPanel1"));
+  auto* foldLayout = new QVBoxLayout(FoldPanel1);
+  foldLayout->setContentsMargins(2, 2, 2, 2);
+  auto* foldCaption = new QLabel(QStringLiteral("Mail Merge"), FoldPanel1);
+  foldCaption->setObjectName(QStringLiteral("FoldPanel1Caption"));
+  foldCaption->setStyleSheet(QStringLiteral("font-weight: bold; padding: 2px;"));
+  foldLayout->addWidget(foldCaption);
+  foldLayout->addStretch();
+  FoldPanel1->setMinimumHeight(40);
+
+  auto* panel1 = new QWidget;
+  panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* layout = new QVBoxLayout(panel1);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  RVRuler1 = new qv::editor::RVRuler(panel1);
+  RichViewEdit1 = new qv::editor::RichViewEdit(panel1);
+  RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
+  RichViewEdit1->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
+  layout->addWidget(RVRuler1);
+  layout->addWidget(RichViewEdit1, 1);
+  RVRuler1->setEditor(RichViewEdit1);
+
+  Splitter2 = new QSplitter(Qt::Vertical);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->addWidget(FoldPanel1);
+  Splitter2->addWidget(panel1);
+  Splitter2->setCollapsible(1, false);
+  Splitter2->setStretchFactor(1, 1);
+  Splitter2->setSizes({162, 400});
+  FoldPanel1->hide();
+  setCentralWidget(Splitter2);
+}
+
+void TForm3::buildStatusBar()
+{
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  const int widths[3] = {350, 80, 50};
+  for (int i = 0; i < 3; ++i) {
+    m_panels[i] = new QLabel(bar);
+    m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    m_panels[i]->setFrameShape(QFrame::StyledPanel);
+    m_panels[i]->setFrameShadow(QFrame::Sunken);
+    // The last panel, like the status bar's last one, takes what is left beyond its width.
+    if (i < 2)
+      m_panels[i]->setFixedWidth(widths[i]);
+    else
+      m_panels[i]->setMinimumWidth(widths[i]);
+    bar->addWidget(m_panels[i], i < 2 ? 0 : 1);
+  }
+  m_panels[2]->setAlignment(Qt::AlignCenter);
+  m_panels[2]->setText(QStringLiteral("Brightfold"));
+  setStatusBar(bar);
+}
+
+void TForm3::buildToolbars()
+{
+  OperationsTB = makeToolbar(QStringLiteral("OperationsTB"), QStringLiteral("File Operations"));
+  addItems(OperationsTB,
+           {"rvActionNew1", "Load1", "rvActionSave1", "-", "TBItem15", "PageSetup1", "-", "rvActionPrintPreview1",
+            "rvActionPrint1", "TBXItem1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1", "-",
+            "rvActionCut1", "rvActionCopy1", "rvActionPaste1", "-", "rvActionUndo1", "rvActionRedo1", "-",
+            "rvActionInsertPicture1", "rvActionInsertHyperlink1", "rvActionInsertSymbol1", "TBItemChart", "-",
+            "SpellCheck1", "TBItem18", "TBItem63", "-", "TBSubmenuItem2", "TBItem54"});
+
+  FontTB = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
+  cmbFont = new QFontComboBox(FontTB);
+  cmbFont->setObjectName(QStringLiteral("cmbFont"));
+  cmbFont->setEditable(true);
+  cmbFont->setFixedWidth(145);
+  cmbFont->setMaxVisibleItems(20);
+  cmbFontSize = new QComboBox(FontTB);
+  cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+  cmbFontSize->setEditable(true);
+  cmbFontSize->setFixedWidth(62);
+  cmbFontSize->setMaxVisibleItems(20);
+  for (int size : QFontDatabase::standardSizes())
+    cmbFontSize->addItem(QString::number(size));
+  FontTB->addWidget(cmbFont);
+  FontTB->addWidget(cmbFontSize);
+
+  FormattingTB = makeToolbar(QStringLiteral("FormattingTB"), QStringLiteral("Formatting"));
+  addItems(FormattingTB,
+           {"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1", "rvActionFontStrikeout1",
+            "rvActionFontOverline1", "-", "rvActionAlignLeft1", "rvActionAlignCenter", "rvActionAlignRight1",
+            "rvActionAlignJustify1", "-", "rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1",
+            "rvActionParaBullets1", "rvActionParaNumbering1", "-", "rvActionIndentDec1", "rvActionIndentInc1", "-",
+            "rvActionFontGrowOnePoint1", "rvActionFontShrinkOnePoint1"});
+
+  EditorTB = makeToolbar(QStringLiteral("EditorTB"), QStringLiteral("Editor Area"));
+  addItems(EditorTB, {"rvActionParagraph1", "rvActionParaBorder1", "rvActionBackground1",
+                      "rvActionShowSpecialCharacters1", "-", "rvActionParaLTR1", "rvActionParaRTL1",
+                      "rvActionWordWrap1", "-", "rvActionInsertPageBreak1", "rvActionRemovePageBreak1", "-",
+                      "rvActionInsertHLine1", "-", "rvActionItemProperties1"});
+
+  TableTB = makeToolbar(QStringLiteral("TableTB"), QStringLiteral("Table"));
+  addItems(TableTB, {"rvActionInsertTable1", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1",
+                     "rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "-",
+                     "rvActionTableDeleteRows1", "rvActionTableDeleteCols1", "rvActionTableDeleteTable1", "-",
+                     "rvActionTableMergeCells1", "rvActionTableSplitCells1", "-", "rvActionTableCellVAlignBottom1",
+                     "rvActionTableCellVAlignMiddle1", "rvActionTableCellVAlignTop1", "-",
+                     "rvActionTableProperties1", "rvActionTableGrid1"});
+  if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+
+  TableBdrTB = makeToolbar(QStringLiteral("TableBdrTB"), QStringLiteral("Table Borders"));
+  addItems(TableBdrTB, {"rvActionTableCellLeftBorder1", "rvActionTableCellRightBorder1",
+                        "rvActionTableCellTopBorder1", "rvActionTableCellBottomBorder1",
+                        "rvActionTableCellAllBorders1", "rvActionTableCellNoBorders1"});
+
+  addToolBar(Qt::TopToolBarArea, OperationsTB);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, FontTB);
+  addToolBar(Qt::TopToolBarArea, FormattingTB);
+  addToolBar(Qt::LeftToolBarArea, EditorTB);
+  addToolBar(Qt::BottomToolBarArea, TableTB);
+  addToolBar(Qt::BottomToolBarArea, TableBdrTB);
+  // The window's toolbar pop-up stands for the close buttons; Table Borders has none.
+  TableBdrTB->toggleViewAction()->setVisible(false);
+}
+
+void TForm3::buildMenus()
+{
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
+  };
+
+  QMenu* file = menu(bar, QStringLiteral("&File"), QStringLiteral("mitFile"));
+  addItems(file, {"rvActionNew1", "Load1", "rvActionSave1", "rvActionSaveAs1", "-"});
+  m_recent = menu(file, QStringLiteral("Recent"), QStringLiteral("Recent1"));
+  addItems(file, {"-", "Import1", "rvActionExport1", "-", "ConvertoPDF1"});
+  QMenu* email = menu(file, QStringLiteral("Email..."), QStringLiteral("Email1"));
+  addItems(email, {"Rtf1", "Qvd1"});
+  email->setEnabled(false);
+  addItems(file, {"-", "PageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"});
+
+  buildEditingMenus();
+  buildToolMenus();
+}
+
+QMenu* TForm3::addMenu(QWidget* parent, const QString& title, const QString& name)
+{
+  auto* m = new QMenu(title, parent);
+  m->setObjectName(name);
+  if (auto* mb = qobject_cast<QMenuBar*>(parent))
+    mb->addMenu(m);
+  else
+    qobject_cast<QMenu*>(parent)->addMenu(m);
+  return m;
+}
+
+void TForm3::buildEditingMenus()
+{
+  QMenuBar* bar = menuBar();
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
+  };
+  QMenu* edit = menu(bar, QStringLiteral("&Edit"), QStringLiteral("mitEdit"));
+  addItems(edit, {"rvActionUndo1", "rvActionRedo1", "-", "rvActionCut1", "rvActionCopy1", "rvActionPaste1",
+                  "rvActionPasteSpecial1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1",
+                  "rvActionSelectAll1", "-", "SpellCheck1", "Thesarus1", "SpellCheckOptions1", "-",
+                  "rvActionRemovePageBreak1", "rvActionCharCase1"});
+
+  QMenu* font = menu(bar, QStringLiteral("&Font"), QStringLiteral("mitFont"));
+  addItems(font, {"rvActionFontEx1", "-"});
+  addItems(menu(font, QStringLiteral("&Style"), QStringLiteral("Style1")),
+           {"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1", "rvActionFontStrikeout1", "-",
+            "rvActionFontAllCaps1", "rvActionFontOverline1"});
+  addItems(menu(font, QStringLiteral("S&ize"), QStringLiteral("Size1")),
+           {"rvActionFontGrowOnePoint1", "rvActionFontShrinkOnePoint1"});
+  addItems(font, {"rvActionFontColor1", "rvActionFontBackColor1"});
+
+  addItems(menu(bar, QStringLiteral("&Paragraph"), QStringLiteral("mitPara")),
+           {"rvActionParagraph1", "rvActionParaBorder1", "-", "rvActionAlignLeft1", "rvActionAlignCenter",
+            "rvActionAlignRight1", "rvActionAlignJustify1", "-", "rvActionParaList1", "rvActionParaBullets1",
+            "rvActionParaNumbering1", "-", "rvActionWordWrap1", "-", "rvActionIndentDec1", "rvActionIndentInc1",
+            "-", "rvActionLineSpacing1001", "rvActionLineSpacing1501", "rvActionLineSpacing2001", "-",
+            "rvActionParaColor1"});
+
+  addItems(menu(bar, QStringLiteral("F&ormat"), QStringLiteral("mitFormat")),
+           {"rvActionBackground1", "rvActionColor1", "-", "rvActionFillColor1", "rvActionItemProperties1", "-",
+            "ClipPrintMargins"});
+
+  addItems(menu(bar, QStringLiteral("&Insert"), QStringLiteral("mitInsert")),
+           {"rvActionInsertFile1", "rvActionInsertPicture1", "rvActionInsertHLine1", "rvActionInsertHyperlink1",
+            "rvActionInsertSymbol1", "DelimitedTable1", "rvActionInsertPageBreak1", "rvActionInsertTable1",
+            "InsertChart"});
+
+}
+
+void TForm3::buildToolMenus()
+{
+  QMenuBar* bar = menuBar();
+  auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
+    return addMenu(parent, title, name);
+  };
+  QMenu* view = menu(bar, QStringLiteral("&View"), QStringLiteral("View1"));
+  connect(view, &QMenu::aboutToShow, this, &TForm3::ToolBarCheck);
+  addItems(menu(view, QStringLiteral("Toolbars"), QStringLiteral("Toolbars1")),
+           {"FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1", "MailMerge1"});
+  addItems(view, {"StatusBar2", "rvActionShowSpecialCharacters1", "Preferences1"});
+
+  addItems(menu(bar, QStringLiteral("Too&ls"), QStringLiteral("Tools1")),
+           {"WordCount1", "-", "ExtractfromPDF1", "PDFWizard1", "ContactManager1", "PIM1", "-", "ImageConvertor1",
+            "ExtractfromChm1", "ThumbnailWizard1", "Spreadsheet1", "WordDocument1", "-", "Language1"});
+
+  QMenu* table = menu(bar, QStringLiteral("&Table"), QStringLiteral("mitTable"));
+  addItems(table, {"rvActionInsertTable1", "-", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1", "-",
+                   "rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "-",
+                   "rvActionTableDeleteRows1", "rvActionTableDeleteCols1", "rvActionTableDeleteTable1", "-"});
+  addItems(menu(table, QStringLiteral("S&elect"), QStringLiteral("Select1")),
+           {"rvActionTableSelectTable1", "rvActionTableSelectCols1", "rvActionTableSelectRows1",
+            "rvActionTableSelectCell1"});
+  table->addSeparator();
+  addItems(menu(table, QStringLiteral("Align Cell Contents"), QStringLiteral("AlignCellContents1")),
+           {"rvActionTableCellVAlignTop1", "rvActionTableCellVAlignMiddle1", "rvActionTableCellVAlignBottom1",
+            "rvActionTableCellVAlignDefault1"});
+  addItems(menu(table, QStringLiteral("Cell Borders"), QStringLiteral("mitBorders")),
+           {"rvActionTableCellLeftBorder1", "rvActionTableCellTopBorder1", "rvActionTableCellRightBorder1",
+            "rvActionTableCellBottomBorder1", "rvActionTableCellAllBorders1", "rvActionTableCellNoBorders1"});
+  addItems(table, {"-", "rvActionTableMergeCells1", "rvActionTableSplitCells1", "-", "rvActionTableGrid1", "-",
+                   "rvActionTableProperties1"});
+
+  addItems(menu(bar, QStringLiteral("&Help"), QStringLiteral("Help1")), {"AboutQuorvale1", "QuorvaleHelp1"});
+}
+
+} // namespace qv::app
+
+namespace qv::app {
+
+void TForm3::createWindowActions()
+{
+  using T = TForm3;
+  auto hint = [](QAction* a, const QString& text) {
+    const int bar = text.indexOf(QLatin1Char('|'));
+    a->setToolTip(text.left(bar));
+    a->setStatusTip(text.mid(bar + 1));
+  };
+  const QString convertHint = QStringLiteral("Convert|Converts current file to Acrobat PDF Format");
+
+  windowAction(QStringLiteral("Load1"), QStringLiteral("&Open..."), nullptr, QStringLiteral("Ctrl+O"))
+      ->setIcon(actionIcon(QStringLiteral("open")));
+  windowAction(QStringLiteral("TBItem15"), QStringLiteral("Select Printer"))
+      ->setIcon(actionIcon(QStringLiteral("computer")));
+  windowAction(QStringLiteral("PageSetup1"), QStringLiteral("Pa&ge Setup..."))
+      ->setIcon(actionIcon(QStringLiteral("glyph:▭")));
+  QAction* convert = windowAction(QStringLiteral("TBXItem1"), QStringLiteral("Con&vert"));
+  convert->setIcon(actionIcon(QStringLiteral("glyph:b|PDF")));
+  hint(convert, convertHint);
+  hint(windowAction(QStringLiteral("ConvertoPDF1"), QStringLiteral("Convert to PDF")), convertHint);
+  QAction* chart = windowAction(QStringLiteral("TBItemChart"), QStringLiteral("Chart"));
+  chart->setIcon(actionIcon(QStringLiteral("glyph:c|▥")));
+  chart->setToolTip(QStringLiteral("Insert Chart Image"));
+  chart->setStatusTip(QStringLiteral("Insert Chart Image"));
+  windowAction(QStringLiteral("SpellCheck1"), QStringLiteral("Spell Check"), nullptr, QStringLiteral("F7"))
+      ->setIcon(actionIcon(QStringLiteral("glyph:b|✓")));
+  windowAction(QStringLiteral("TBItem18"), QStringLiteral("Thesaurus"))
+      ->setIcon(actionIcon(QStringLiteral("glyph:c|T")));
+  QAction* autoSpell = windowAction(QStringLiteral("TBItem63"), QStringLiteral("Auto Spell Check"));
+  autoSpell->setCheckable(true);
+  autoSpell->setIcon(actionIcon(QStringLiteral("glyph:cu|abc")));
+  QAction* dateTime = windowAction(QStringLiteral("TBSubmenuItem2"), QStringLiteral("Date && Time"));
+  dateTime->setIcon(actionIcon(QStringLiteral("glyph:◷")));
+  auto* dateTimeMenu = new QMenu(this);
+  dateTimeMenu->setObjectName(QStringLiteral("pmDateTime"));
+  addMenu(dateTimeMenu, QStringLiteral("Date"), QStringLiteral("Date1"));
+  addMenu(dateTimeMenu, QStringLiteral("Time"), QStringLiteral("ime1"));
+  dateTime->setMenu(dateTimeMenu);
+  QAction* stretched = windowAction(QStringLiteral("TBItem54"), QStringLiteral("Stretched"), &T::TBItem54Click);
+  stretched->setCheckable(true);
+  stretched->setChecked(true);
+  stretched->setIcon(actionIcon(QStringLiteral("glyph:↔")));
+
+  windowAction(QStringLiteral("Import1"), QStringLiteral("Import..."));
+  windowAction(QStringLiteral("Rtf1"), QStringLiteral("Rtf"))->setData(0);
+  windowAction(QStringLiteral("Qvd1"), QStringLiteral("Qvd"))->setData(1);
+  windowAction(QStringLiteral("mitExit"), QStringLiteral("Exit"), &T::mitExitClick);
+  windowAction(QStringLiteral("Thesarus1"), QStringLiteral("Thesaurus Lookup"), nullptr, QStringLiteral("F8"));
+  windowAction(QStringLiteral("SpellCheckOptions1"), QStringLiteral("Spell Check Options"));
+  windowAction(QStringLiteral("ClipPrintMargins"), QStringLiteral("Clip Print Margins"), &T::ClipPrintMarginsClick)
+      ->setCheckable(true);
+  windowAction(QStringLiteral("DelimitedTable1"), QStringLiteral("Delimited Table..."));
+  windowAction(QStringLiteral("InsertChart"), QStringLiteral("&Chart..."));
+
+  const QList<QPair<QString, QString>> bars = {
+      {"StatusBar2", "Status Bar"}, {"FileOperations1", "File Operations"}, {"Table1", "Table"},
+      {"TableBorders1", "Table Borders"}, {"Font2", "Font"}, {"Formatting1", "Formatting"}, {"Editor1", "Editor"}};
+  for (int i = 0; i < bars.size(); ++i) {
+    QAction* a = windowAction(bars[i].first, bars[i].second, &T::ToggleViewable);
+    a->setCheckable(true);
+    a->setData(20 + i);
+  }
+  windowAction(QStringLiteral("MailMerge1"), QStringLiteral("Mail Merge"), &T::MailMerge1Click)->setCheckable(true);
+  windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::Preferences1Click);
+
+  windowAction(QStringLiteral("WordCount1"), QStringLiteral("Word Count"));
+  windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"));
+  windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"));
+  windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::ContactManager1Click);
+  windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::PIM1Click);
+  windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"));
+  windowAction(QStringLiteral("ExtractfromChm1"), QStringLiteral("Extract from Chm"));
+  windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"));
+  windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::Spreadsheet1Click);
+  windowAction(QStringLiteral("WordDocument1"), QStringLiteral("Word Document"), &T::WordDocument1Click);
+  windowAction(QStringLiteral("Language1"), QStringLiteral("Language..."), &T::LocalizeClick);
+
+  windowAction(QStringLiteral("AboutQuorvale1"), QStringLiteral("About Quorvale"), &T::AboutQuorvale1Click);
+  windowAction(QStringLiteral("QuorvaleHelp1"), QStringLiteral("Quorvale Help"), &T::QuorvaleHelp1Click)
+      ->setIcon(actionIcon(QStringLiteral("help")));
+}
+
+} // namespace qv::app

@@ -1,0 +1,154 @@
+// TForm3's settings commands: preferences (read at start-up and after the Preferences dialog), the
+// recent-files list under File › Recent, live spelling's switch and the four companion programs.
+// The rules live in settings/; here they are applied to the window.
+#include "app/companion_programs.h"
+#include "app/main_window.h"
+
+#include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
+#include "platform/editor/rv_ruler.h"
+#include "settings/config_dialog.h"
+#include "settings/language_table.h"
+#include "settings/most_recent_files.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QUrl>
+
+namespace qv::app {
+
+namespace {
+const QString kRecentRegPath = QStringLiteral("\\Software\\Brightfold\\Quorvale\\MRU");
+} // namespace
+
+void TForm3::LoadPreferences()
+{
+  const qv::Preferences p = qv::readPreferences(qv::PreferenceContext::fromSystem());
+  ProgramFolder = p.programFolder;
+  PersonalFolder = p.personalFolder;
+  TempFolder = p.tempFolder;
+  CommonFolder = p.commonFolder;
+  PdfOutputFolder = p.pdfOutputFolder;
+  PdfExtractFolder = p.pdfExtractFolder;
+  ChmExtractFolder = p.chmExtractFolder;
+  m_actions->saveAction()->setDefaultFolder(PersonalFolder);
+  // The page setup and the ruler always show the same unit.
+  m_marginUnits = p.units;
+  RVRuler1->setUnits(p.units == qv::Units::Millimeters ? qv::editor::RVRuler::Units::Millimeters
+                                                       : qv::editor::RVRuler::Units::Inches);
+  item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);
+  applyLiveSpelling();
+}
+
+void TForm3::Preferences1Click()
+{
+  {
+    qv::TfrmConfig dlg(this);
+    dlg.setTextLookup([](int number) { return qv::LanguageTable::shared().text(number); });
+    m_prompts->runDialog(dlg);
+  }
+  // OK or Cancel: what is stored now takes effect.
+  LoadPreferences();
+}
+
+void TForm3::applyLiveSpelling()
+{
+  // The spell checker starts its marks (on) or clears them (off) on this signal.
+  Q_EMIT liveSpellingRequested(item(QStringLiteral("TBItem63"))->isChecked());
+}
+
+void TForm3::createMostRecentFiles()
+{
+  MostRecentFiles1 = new qv::TMostRecentFiles(this);
+  MostRecentFiles1->setMaxFiles(8); // before RegPath: setting it loads with the current limit
+  MostRecentFiles1->setOwnerMenuItem(m_recent);
+  MostRecentFiles1->setMenuPosition(1);
+  MostRecentFiles1->setShowFullPath(false);
+  MostRecentFiles1->setOnMenuClick(
+      [this](qv::TMostRecentFiles*, const QString& fileName) { MostRecentFiles1MenuClick(fileName); });
+  MostRecentFiles1->setMessageBox([this](const QString&, const QString& text) { m_prompts->showMessage(text); });
+  MostRecentFiles1->setRegPath(kRecentRegPath);
+}
+
+void TForm3::ResetEditor()
+{
+  // The editor's styles live in its document and go with it; nothing else is left to delete.
+  RichViewEdit1->clearDocument();
+  m_actions->newAction()->newDocument(/*askFirst=*/false);
+}
+
+void TForm3::MostRecentFiles1MenuClick(const QString& fileName)
+{
+  if (!m_actions->saveAction()->canCloseDoc())
+    return;
+  ResetEditor();
+  const QString last3 = fileName.right(3).toUpper();
+  qv::editor::FileFormat format = qv::editor::FileFormat::Text;
+  if (last3 == QLatin1String("QVD")) {
+    RichViewEdit1->clearDocument();
+    format = qv::editor::FileFormat::Native;
+  } else if (last3 == QLatin1String("RTF")) {
+    format = qv::editor::FileFormat::Rtf;
+  }
+  DocFileName = QFileInfo(fileName).fileName();
+  DocFilePath = fileName;
+  m_actions->openAction()->openDocument(fileName, format);
+  m_openDialogFolder = QFileInfo(fileName).absolutePath();
+  UpdateTextWidth();
+  if (isVisible())
+    RichViewEdit1->setFocus();
+}
+
+void TForm3::LookForCompanions()
+{
+  struct Companion {
+    const char* file;
+    const char* item;
+    QString* field;
+  };
+  const Companion companions[] = {{"Orbplan", "PIM1", &OrganizerProgram},
+                                  {"Vorndex", "ContactManager1", &ContactProgram},
+                                  {"Calcyra", "Spreadsheet1", &SpreadsheetProgram},
+                                  {"Docwell", "WordDocument1", &WordDocumentProgram}};
+  for (const Companion& c : companions) {
+    *c.field = findCompanion(ProgramFolder, QLatin1String(c.file));
+    item(QLatin1String(c.item))->setEnabled(!c.field->isEmpty());
+  }
+}
+
+// A program is started directly, with no arguments and no shell; anything else goes to the desktop's opener.
+void TForm3::startCompanion(const QString& path)
+{
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile())
+    return;
+  if (info.isExecutable()) {
+    QProcess::startDetached(info.absoluteFilePath(), {});
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void TForm3::ContactManager1Click()
+{
+  startCompanion(ContactProgram);
+}
+
+void TForm3::PIM1Click()
+{
+  startCompanion(OrganizerProgram);
+}
+
+void TForm3::Spreadsheet1Click()
+{
+  startCompanion(SpreadsheetProgram);
+}
+
+void TForm3::WordDocument1Click()
+{
+  startCompanion(WordDocumentProgram);
+}
+
+} // namespace qv::app

@@ -1,0 +1,84 @@
+// Start-up order, logged step by step so tests can check it.
+#include "app/startup.h"
+
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "app/password_dlg.h"
+#include "app/startup_log.h"
+#include "app/tool_windows.h"
+#include "platform/editor/picture_classes.h"
+#include "platform/editor/rv_actions_resource.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace qv::app {
+
+bool registerPictureClasses()
+{
+  const bool gif = qv::editor::registerPictureClass("gif");
+  const bool png = qv::editor::registerPictureClass("png");
+  return gif && png;
+}
+
+Startup::Startup(QStringList parameters, std::shared_ptr<MainWindowPrompts> prompts)
+    : m_parameters(std::move(parameters)), m_prompts(std::move(prompts))
+{
+}
+
+// Destroyed in reverse order of creation; the main window's FormDestroy stores the toolbar layout.
+Startup::~Startup()
+{
+  m_passwordDlg.reset();
+  m_ppmForm.reset();
+  m_aboutBox.reset();
+  m_frmPDF.reset();
+  m_form3.reset();
+  m_actions.reset();
+  m_splash.reset();
+}
+
+void Startup::createWindows()
+{
+  registerPictureClasses();
+  logStartup(QStringLiteral("picture classes"));
+
+  m_splash = std::make_unique<TAboutBox>();
+  m_splash->showAsSplash();
+  if (!qEnvironmentVariableIsSet("QV_SKIP_SPLASH_DELAY"))
+    QThread::msleep(500);
+  logStartup(QStringLiteral("splash"));
+
+  qApp->setProperty("Title", QStringLiteral("Quorvale Ember"));
+  qApp->setProperty("HelpFile", QStringLiteral("Quorvale.hlp"));
+  qApp->setWindowIcon(QIcon(QStringLiteral(":/icons/quorvale.svg")));
+  logStartup(QStringLiteral("application title"));
+
+  m_actions = std::make_unique<qv::editor::TrvActionsResource>();
+  logStartup(QStringLiteral("rvActionsResource"));
+  m_form3 = std::make_unique<TForm3>(m_actions.get(), m_parameters, m_prompts, m_splash.get());
+  logStartup(QStringLiteral("Form3"));
+  m_frmPDF = std::make_unique<TfrmPDF>();
+  logStartup(QStringLiteral("frmPDF"));
+  m_aboutBox = std::make_unique<TAboutBox>(m_form3.get());
+  m_form3->AboutBox = m_aboutBox.get();
+  logStartup(QStringLiteral("AboutBox"));
+  m_ppmForm = std::make_unique<TppmForm>();
+  logStartup(QStringLiteral("ppmForm"));
+  m_passwordDlg = std::make_unique<TPasswordDlg>();
+  logStartup(QStringLiteral("PasswordDlg"));
+}
+
+void Startup::showMainWindow()
+{
+  logStartup(QStringLiteral("message loop"));
+  m_form3->show();
+}
+
+int Startup::run()
+{
+  showMainWindow();
+  return QApplication::exec();
+}
+
+} // namespace qv::app

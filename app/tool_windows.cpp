@@ -1,0 +1,20 @@
+// Caption and size of the long-lived tool windows.
+#include "app/tool_windows.h"
+
+namespace qv::app {
+
+TfrmPDF::TfrmPDF(QWidget* parent) : QDialog(parent)
+{
+  setObjectName(QStringLiteral("frmPDF"));
+  setWindowTitle(QStringLiteral("Quorvale Ember Pdf Creator"));
+  setFixedSize(656, 413);
+}
+
+TppmForm::TppmForm(QWidget* parent) : QDialog(parent)
+{
+  setObjectName(QStringLiteral("ppmForm"));
+  setWindowTitle(QStringLiteral("Image Manager"));
+  resize(699, 499);
+}
+
+} // namespace qv::app

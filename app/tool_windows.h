@@ -1,0 +1,21 @@
+// The two long-lived tool windows created at start-up: Convert to PDF and the image manager. Their content
+// comes with their own features; here they exist with caption and size so the start-up owns them.
+#pragma once
+
+#include <QDialog>
+
+namespace qv::app {
+
+class TfrmPDF : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmPDF(QWidget* parent = nullptr);
+};
+
+class TppmForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TppmForm(QWidget* parent = nullptr);
+};
+
+} // namespace qv::app

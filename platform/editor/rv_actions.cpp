@@ -1,0 +1,381 @@
+// What each action family does on the editor, and the default prompts of the file actions.
+#include "platform/editor/rv_actions.h"
+
+#include "platform/editor/rich_view_edit.h"
+
+#include <QFileDialog>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace qv::editor {
+
+// ---- prompts ---------------------------------------------------------------------------------------------
+
+DocumentPrompts::Answer DocumentPrompts::askSaveChanges(const QString& fileName)
+{
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                  QStringLiteral("Save changes to %1?").arg(fileName),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget);
+  switch (box.exec()) {
+  case QMessageBox::Yes:
+    return Answer::Yes;
+  case QMessageBox::No:
+    return Answer::No;
+  default:
+    return Answer::Cancel;
+  }
+}
+
+DocumentPrompts::SaveTarget DocumentPrompts::askSaveAs(const QString& suggestedName, const QString& folder)
+{
+  const QString native = QStringLiteral("Quorvale Files (*.qvd)");
+  const QString rtf = QStringLiteral("RTF Files (*.rtf)");
+  const QString text = QStringLiteral("Text Files (*.txt)");
+  QString chosen = native;
+  const QString start = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
+  const QString path = QFileDialog::getSaveFileName(parentWidget, QStringLiteral("Save As"), start,
+                                                    QStringList{native, rtf, text}.join(QStringLiteral(";;")),
+                                                    &chosen);
+  SaveTarget target;
+  target.path = path;
+  target.format = chosen == rtf ? FileFormat::Rtf : chosen == text ? FileFormat::Text : FileFormat::Native;
+  return target;
+}
+
+bool DocumentPrompts::askIncompatibleFormat(const QString& fileName)
+{
+  return QMessageBox::question(parentWidget, QStringLiteral("Confirm"),
+                               QStringLiteral("%1 may contain features that are not compatible with the chosen "
+                                              "saving format.\nDo you want to save the document in this format?")
+                                   .arg(fileName))
+      == QMessageBox::Yes;
+}
+
+void DocumentPrompts::showLoadError(const QString&)
+{
+  QMessageBox::critical(parentWidget, QStringLiteral("Error"),
+                        QStringLiteral("Error loading file.\n\nPossible reasons:\n"
+                                       "- format of this file is not supported by this application;\n"
+                                       "- the file is corrupted;\n"
+                                       "- the file is opened and locked by another application."));
+}
+
+void DocumentPrompts::showSaveError(const QString& path)
+{
+  QMessageBox::critical(parentWidget, QStringLiteral("Error"),
+                        QStringLiteral("Error saving file.\n\n%1").arg(QDir::toNativeSeparators(path)));
+}
+
+// ---- base ------------------------------------------------------------------------------------------------
+
+RvAction::RvAction(const QString& className, const QString& category, QObject* parent)
+    : QAction(parent), m_className(className), m_category(category)
+{
+  connect(this, &QAction::triggered, this, [this] {
+    if (isAvailable())
+      execute();
+  });
+  setEnabled(false);
+}
+
+void RvAction::setHint(const QString& hint)
+{
+  m_hint = hint;
+  const int bar = hint.indexOf(QLatin1Char('|'));
+  setToolTip(bar < 0 ? hint : hint.left(bar));
+  setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void RvAction::setEditor(RichViewEdit* editor)
+{
+  m_editor = editor;
+  updateState();
+}
+
+bool RvAction::isAvailable() const
+{
+  return m_editor != nullptr;
+}
+
+void RvAction::updateState()
+{
+  setEnabled(isAvailable());
+}
+
+// ---- edit ------------------------------------------------------------------------------------------------
+
+TrvActionEdit::TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent)
+    : RvAction(className, category, parent), m_kind(kind)
+{
+  if (kind != Kind::Paste)
+    return;
+  // Asking the clipboard is a round trip to its owner on X11: ask when it changes, not at every caret move.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    m_canPaste = editor() && editor()->canPaste();
+    updateState();
+  });
+}
+
+void TrvActionEdit::setEditor(RichViewEdit* editor)
+{
+  m_canPaste = editor && editor->canPaste();
+  RvAction::setEditor(editor);
+}
+
+void TrvActionEdit::updateState()
+{
+  RichViewEdit* e = editor();
+  if (!e) {
+    setEnabled(false);
+    return;
+  }
+  const bool hasSelection = e->textCursor().hasSelection();
+  switch (m_kind) {
+  case Kind::Cut:
+    setEnabled(hasSelection && !e->isReadOnly());
+    return;
+  case Kind::Copy:
+    setEnabled(hasSelection);
+    return;
+  case Kind::Paste:
+    setEnabled(!e->isReadOnly() && m_canPaste);
+    return;
+  case Kind::SelectAll:
+    setEnabled(true);
+    return;
+  case Kind::Undo:
+    setEnabled(e->document()->isUndoAvailable());
+    return;
+  case Kind::Redo:
+    setEnabled(e->document()->isRedoAvailable());
+    return;
+  }
+}
+
+void TrvActionEdit::execute()
+{
+  RichViewEdit* e = editor();
+  switch (m_kind) {
+  case Kind::Cut:
+    e->cut();
+    break;
+  case Kind::Copy:
+    e->copy();
+    break;
+  case Kind::Paste:
+    e->paste();
+    break;
+  case Kind::SelectAll:
+    e->selectAll();
+    break;
+  case Kind::Undo:
+    e->undo();
+    break;
+  case Kind::Redo:
+    e->redo();
+    break;
+  }
+  updateState();
+}
+
+// ---- font style ------------------------------------------------------------------------------------------
+
+TrvActionFontStyle::TrvActionFontStyle(Style style, const QString& className, const QString& category,
+                                       QObject* parent)
+    : RvAction(className, category, parent), m_style(style)
+{
+  setCheckable(true);
+}
+
+bool TrvActionFontStyle::isOn(const QTextCharFormat& f) const
+{
+  switch (m_style) {
+  case Style::Bold:
+    return f.fontWeight() >= QFont::Bold;
+  case Style::Italic:
+    return f.fontItalic();
+  case Style::Underline:
+    return f.fontUnderline();
+  }
+  return false;
+}
+
+void TrvActionFontStyle::updateState()
+{
+  RvAction::updateState();
+  if (editor())
+    setChecked(isOn(editor()->currentCharFormat()));
+}
+
+void TrvActionFontStyle::execute()
+{
+  RichViewEdit* e = editor();
+  const bool on = !isOn(e->currentCharFormat());
+  QTextCharFormat f;
+  switch (m_style) {
+  case Style::Bold:
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    break;
+  case Style::Italic:
+    f.setFontItalic(on);
+    break;
+  case Style::Underline:
+    f.setFontUnderline(on);
+    break;
+  }
+  e->mergeCurrentCharFormat(f);
+  setChecked(on);
+}
+
+// ---- alignment -------------------------------------------------------------------------------------------
+
+TrvActionAlign::TrvActionAlign(Qt::Alignment alignment, const QString& className, const QString& category,
+                               QObject* parent)
+    : RvAction(className, category, parent), m_alignment(alignment)
+{
+  setCheckable(true);
+}
+
+void TrvActionAlign::updateState()
+{
+  RvAction::updateState();
+  if (!editor())
+    return;
+  const Qt::Alignment current = editor()->alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+  const bool leftLike = m_alignment == Qt::AlignLeft && (current == Qt::AlignLeading || current == Qt::AlignLeft);
+  setChecked(leftLike || current == m_alignment);
+}
+
+void TrvActionAlign::execute()
+{
+  // Left and right mean the page's sides, not the text direction's start and end.
+  const bool sided = m_alignment == Qt::AlignLeft || m_alignment == Qt::AlignRight;
+  editor()->setAlignment(sided ? m_alignment | Qt::AlignAbsolute : m_alignment);
+  setChecked(true);
+}
+
+// ---- save ------------------------------------------------------------------------------------------------
+
+DocumentPrompts& TrvActionSave::prompts() const
+{
+  static DocumentPrompts fallback;
+  return m_prompts ? *m_prompts : fallback;
+}
+
+bool TrvActionSave::isAvailable() const
+{
+  // Saving is offered once a writer for the document's format exists.
+  return editor() != nullptr && hasWriter(m_record.format);
+}
+
+void TrvActionSave::updateState()
+{
+  setEnabled(isAvailable());
+}
+
+bool TrvActionSave::canCloseDoc()
+{
+  if (!editor() || !editor()->isModified())
+    return true;
+  switch (prompts().askSaveChanges(QFileInfo(m_record.fileName).fileName())) {
+  case DocumentPrompts::Answer::Yes:
+    return saveDocument();
+  case DocumentPrompts::Answer::No:
+    return true;
+  case DocumentPrompts::Answer::Cancel:
+    return false;
+  }
+  return false;
+}
+
+bool TrvActionSave::saveDocument()
+{
+  if (m_record.isNew)
+    return saveAs();
+  return saveTo(m_record.fileName, m_record.format);
+}
+
+bool TrvActionSave::saveAs()
+{
+  const QFileInfo current(m_record.fileName);
+  const QString folder = m_record.isNew ? m_defaultFolder : current.absolutePath();
+  const DocumentPrompts::SaveTarget target = prompts().askSaveAs(current.fileName(), folder);
+  if (target.path.isEmpty())
+    return false;
+  return saveTo(target.path, target.format);
+}
+
+bool TrvActionSave::saveTo(const QString& path, FileFormat format)
+{
+  if (format != FileFormat::Native && !prompts().askIncompatibleFormat(QFileInfo(path).fileName()))
+    return false;
+  if (!writeDocument(path, format, *editor()->document())) {
+    prompts().showSaveError(path);
+    return false;
+  }
+  m_record = Record{path, format, false};
+  editor()->setModified(false);
+  raiseDocumentFileChanged();
+  return true;
+}
+
+void TrvActionSave::raiseDocumentFileChanged()
+{
+  updateState();
+  Q_EMIT documentFileChanged(m_record.fileName, m_record.format, m_record.isNew);
+}
+
+// ---- new and open ----------------------------------------------------------------------------------------
+
+TrvActionNew::TrvActionNew(TrvActionSave* save, const QString& className, const QString& category,
+                           QObject* parent)
+    : RvAction(className, category, parent), m_save(save)
+{
+}
+
+bool TrvActionNew::newDocument(bool askFirst)
+{
+  if (!editor())
+    return false;
+  if (askFirst && !m_save->canCloseDoc())
+    return false;
+  editor()->clearDocument();
+  m_save->setRecord(TrvActionSave::Record{});
+  m_save->raiseDocumentFileChanged();
+  return true;
+}
+
+TrvActionOpen::TrvActionOpen(TrvActionSave* save, const QString& className, const QString& category,
+                             QObject* parent)
+    : TrvActionPending(className, category, parent), m_save(save)
+{
+}
+
+bool TrvActionOpen::openDocument(const QString& path, FileFormat format)
+{
+  RichViewEdit* e = editor();
+  if (!e)
+    return false;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  e->clearDocument();
+  const ReadResult result = readDocument(path, format, *e->document());
+  QGuiApplication::restoreOverrideCursor();
+  if (result.ok) {
+    m_save->setRecord(TrvActionSave::Record{path, format, false});
+    e->setModified(false);
+  } else {
+    // Whatever was read stays; marked new, so Save asks for a name instead of overwriting the unreadable file.
+    m_save->setRecord(TrvActionSave::Record{path, format, true});
+    e->setModified(!e->document()->isEmpty());
+    m_save->prompts().showLoadError(result.message);
+  }
+  e->moveCursor(QTextCursor::Start);
+  m_save->raiseDocumentFileChanged();
+  return result.ok;
+}
+
+} // namespace qv::editor

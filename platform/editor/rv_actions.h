@@ -1,0 +1,186 @@
+// The editing actions, one class per family, acting on one RichViewEdit. Captions, hints, shortcuts and
+// icons come from the action table; what a family does lives here. Message boxes go through DocumentPrompts.
+#pragma once
+
+#include "platform/editor/document_formats.h"
+#include "platform/editor/rich_view_edit.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTextCharFormat>
+#include <memory>
+
+namespace qv::editor {
+
+class RichViewEdit;
+
+// Questions and messages of the file actions; the default shows message and file boxes, tests substitute.
+class DocumentPrompts {
+public:
+  enum class Answer { Yes, No, Cancel };
+  struct SaveTarget {
+    QString path; // empty when cancelled
+    FileFormat format = FileFormat::Native;
+  };
+  virtual ~DocumentPrompts() = default;
+  // "Save changes to %s?" — caption "Confirm", Yes / No / Cancel.
+  virtual Answer askSaveChanges(const QString& fileName);
+  virtual SaveTarget askSaveAs(const QString& suggestedName, const QString& folder);
+  virtual bool askIncompatibleFormat(const QString& fileName);
+  virtual void showLoadError(const QString& detail);
+  virtual void showSaveError(const QString& path);
+  QWidget* parentWidget = nullptr;
+};
+
+// Base of every action: the pack's class name and category, the "short|long" hint split into tool tip and
+// status tip, and the editor it acts on. Without an editor the action is disabled.
+class RvAction : public QAction {
+  Q_OBJECT
+public:
+  RvAction(const QString& className, const QString& category, QObject* parent);
+  QString className() const { return m_className; }
+  QString category() const { return m_category; }
+  QString hint() const { return m_hint; }
+  void setHint(const QString& hint);
+  virtual void setEditor(RichViewEdit* editor);
+  // Refreshes enabled and checked state from the editor.
+  virtual void updateState();
+
+protected:
+  virtual void execute() {}
+  virtual bool isAvailable() const;
+  RichViewEdit* editor() const { return m_editor; }
+
+private:
+  QString m_className;
+  QString m_category;
+  QString m_hint;
+  QPointer<RichViewEdit> m_editor;
+};
+
+// An action whose command comes with a later part of the program: present, captioned, disabled.
+class TrvActionPending : public RvAction {
+  Q_OBJECT
+public:
+  using RvAction::RvAction;
+
+protected:
+  bool isAvailable() const override { return false; }
+};
+
+// Clipboard, undo and selection commands of the editor.
+class TrvActionEdit : public RvAction {
+  Q_OBJECT
+public:
+  enum class Kind { Cut, Copy, Paste, SelectAll, Undo, Redo };
+  TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent);
+  void setEditor(RichViewEdit* editor) override;
+  void updateState() override;
+
+protected:
+  void execute() override;
+
+private:
+  Kind m_kind;
+  bool m_canPaste = false;
+};
+
+// Bold, italic, underline: toggles over the selection (or the typing format), checked from the caret.
+class TrvActionFontStyle : public RvAction {
+  Q_OBJECT
+public:
+  enum class Style { Bold, Italic, Underline };
+  TrvActionFontStyle(Style style, const QString& className, const QString& category, QObject* parent);
+  void updateState() override;
+
+protected:
+  void execute() override;
+
+private:
+  bool isOn(const QTextCharFormat& f) const;
+  Style m_style;
+};
+
+// Paragraph alignment of the selected paragraphs, checked from the caret's paragraph.
+class TrvActionAlign : public RvAction {
+  Q_OBJECT
+public:
+  TrvActionAlign(Qt::Alignment alignment, const QString& className, const QString& category, QObject* parent);
+  void updateState() override;
+
+protected:
+  void execute() override;
+
+private:
+  Qt::Alignment m_alignment;
+};
+
+// The document record (file name, format, new or not) and Save / Save As, the close question.
+class TrvActionSave : public RvAction {
+  Q_OBJECT
+public:
+  struct Record {
+    QString fileName = QStringLiteral("Untitled.qvd");
+    FileFormat format = FileFormat::Native;
+    bool isNew = true;
+  };
+  using RvAction::RvAction;
+  const Record& record() const { return m_record; }
+  void setRecord(const Record& record) { m_record = record; }
+  void setPrompts(std::shared_ptr<DocumentPrompts> prompts) { m_prompts = std::move(prompts); }
+  // Where the save dialog starts for a document that has no folder yet (the user's document folder).
+  QString defaultFolder() const { return m_defaultFolder; }
+  void setDefaultFolder(const QString& folder) { m_defaultFolder = folder; }
+  DocumentPrompts& prompts() const;
+  // The close question: true when the document may be replaced or closed.
+  bool canCloseDoc();
+  // Saves in the recorded format; a new document goes through saveAs. True on success.
+  bool saveDocument();
+  bool saveAs();
+  void raiseDocumentFileChanged();
+  void updateState() override;
+
+Q_SIGNALS:
+  // After New, after every load through the open action, after every save.
+  void documentFileChanged(const QString& fileName, qv::editor::FileFormat format, bool isNew);
+
+protected:
+  void execute() override { saveDocument(); }
+  bool isAvailable() const override;
+
+private:
+  bool saveTo(const QString& path, FileFormat format);
+  Record m_record;
+  QString m_defaultFolder;
+  std::shared_ptr<DocumentPrompts> m_prompts;
+};
+
+// New: the close question, then an empty document recorded as "Untitled.qvd".
+class TrvActionNew : public RvAction {
+  Q_OBJECT
+public:
+  TrvActionNew(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  // Runs New without asking (start-up); false only when the close question said Cancel.
+  bool newDocument(bool askFirst);
+
+protected:
+  void execute() override { newDocument(/*askFirst=*/true); }
+
+private:
+  TrvActionSave* m_save;
+};
+
+// The open action's loading: every format code goes through openDocument.
+class TrvActionOpen : public TrvActionPending {
+  Q_OBJECT
+public:
+  TrvActionOpen(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  // Clears the editor, reads the file with the format's reader, records the file; a failed read shows the
+  // "Error loading file." box and leaves the document as read and modified. True when the read succeeded.
+  bool openDocument(const QString& path, FileFormat format);
+
+private:
+  TrvActionSave* m_save;
+};
+
+} // namespace qv::editor

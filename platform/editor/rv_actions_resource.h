@@ -1,0 +1,42 @@
+// The data module of editing actions (ActionList1): every action by name, with category, caption, hint,
+// icon and shortcut, bound to one editor. Owns the actions; the editor is not owned.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace qv::editor {
+
+class RichViewEdit;
+class RvAction;
+class TrvActionNew;
+class TrvActionOpen;
+class TrvActionSave;
+
+class TrvActionsResource : public QObject {
+  Q_OBJECT
+public:
+  explicit TrvActionsResource(QObject* parent = nullptr);
+
+  // The action of that name ("rvActionNew1"); a missing name is a programming error.
+  RvAction* action(const QString& name) const;
+  const QList<RvAction*>& ActionList1() const { return m_actions; }
+
+  TrvActionNew* newAction() const { return m_new; }
+  TrvActionOpen* openAction() const { return m_open; }
+  TrvActionSave* saveAction() const { return m_save; }
+
+  // The control panel's default control: every action acts on it and follows its state.
+  void setEditor(RichViewEdit* editor);
+  void updateActions();
+
+private:
+  void createActions();
+  QList<RvAction*> m_actions;
+  TrvActionNew* m_new = nullptr;
+  TrvActionOpen* m_open = nullptr;
+  TrvActionSave* m_save = nullptr;
+};
+
+} // namespace qv::editor

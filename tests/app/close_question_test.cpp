@@ -1,0 +1,123 @@
+// Closing the main window with unsaved changes: Yes saves (a new document asks for a name), No discards,
+// Cancel keeps the window; and the real question box's text, caption and buttons.
+#include "app/main_window.h"
+#include "platform/editor/document_formats.h"
+#include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
+#include "recording_prompts.h"
+#include "support/scoped_config_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using qv::app::TForm3;
+using qv::editor::DocumentPrompts;
+
+namespace {
+
+struct Window {
+  explicit Window(std::shared_ptr<qv::app::MainWindowPrompts> p)
+      : actions(std::make_unique<qv::editor::TrvActionsResource>()),
+        form(std::make_unique<TForm3>(actions.get(), QStringList{}, std::move(p)))
+  {
+    form->show();
+    form->RichViewEdit1->insertPlainText(QStringLiteral("unsaved words"));
+  }
+  std::unique_ptr<qv::editor::TrvActionsResource> actions;
+  std::unique_ptr<TForm3> form;
+};
+
+TEST(CloseQuestion, CancelKeepsTheWindowAndText)
+{
+  qv::test::ScopedConfigHome home;
+  auto prompts = std::make_shared<qv::test::RecordingPrompts>();
+  prompts->answer = DocumentPrompts::Answer::Cancel;
+  Window w(prompts);
+  EXPECT_FALSE(w.form->close());
+  EXPECT_TRUE(w.form->isVisible());
+  EXPECT_EQ(prompts->askedNames, QStringList{"Untitled.qvd"});
+  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("unsaved words"));
+}
+
+TEST(CloseQuestion, NoClosesWithoutSaving)
+{
+  qv::test::ScopedConfigHome home;
+  auto prompts = std::make_shared<qv::test::RecordingPrompts>();
+  prompts->answer = DocumentPrompts::Answer::No;
+  Window w(prompts);
+  EXPECT_TRUE(w.form->close());
+  EXPECT_EQ(prompts->saveAsAsked, 0);
+  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
+}
+
+TEST(CloseQuestion, YesOnANewDocumentAsksForANameAndStaysWhenCancelled)
+{
+  qv::test::ScopedConfigHome home;
+  auto prompts = std::make_shared<qv::test::RecordingPrompts>();
+  prompts->answer = DocumentPrompts::Answer::Yes;
+  Window w(prompts);
+  EXPECT_FALSE(w.form->close());
+  EXPECT_EQ(prompts->saveAsAsked, 1);
+  EXPECT_TRUE(w.form->isVisible());
+}
+
+TEST(CloseQuestion, YesWithoutAWriterReportsAndStays)
+{
+  qv::test::ScopedConfigHome home;
+  QTemporaryDir dir;
+  auto prompts = std::make_shared<qv::test::RecordingPrompts>();
+  prompts->answer = DocumentPrompts::Answer::Yes;
+  prompts->savePath = dir.filePath("out.qvd");
+  Window w(prompts);
+  ASSERT_FALSE(qv::editor::hasWriter(qv::editor::FileFormat::Native));
+  EXPECT_FALSE(w.form->close());
+  EXPECT_EQ(prompts->saveErrors, QStringList{dir.filePath("out.qvd")});
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.qvd")));
+}
+
+TEST(CloseQuestion, YesSavesThroughTheFormatsWriterThenCloses)
+{
+  qv::test::ScopedConfigHome home;
+  QTemporaryDir dir;
+  qv::editor::registerWriter(qv::editor::FileFormat::Native, [](const QTextDocument& doc, QIODevice& out) {
+    return out.write(doc.toPlainText().toUtf8()) >= 0;
+  });
+  auto prompts = std::make_shared<qv::test::RecordingPrompts>();
+  prompts->answer = DocumentPrompts::Answer::Yes;
+  prompts->savePath = dir.filePath("out.qvd");
+  Window w(prompts);
+  EXPECT_TRUE(w.actions->saveAction()->isEnabled());
+  EXPECT_TRUE(w.form->close());
+  QFile saved(dir.filePath("out.qvd"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("unsaved words"));
+  EXPECT_EQ(w.form->DocFileName, QStringLiteral("out.qvd"));
+}
+
+TEST(CloseQuestion, TheRealQuestionBox)
+{
+  qv::test::ScopedConfigHome home;
+  Window w(std::make_shared<qv::app::MainWindowPrompts>());
+  QString text, title;
+  QMessageBox::StandardButtons buttons;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    buttons = box->standardButtons();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(w.form->close());
+  EXPECT_EQ(text, QStringLiteral("Save changes to Untitled.qvd?"));
+  EXPECT_EQ(title, QStringLiteral("Confirm"));
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+} // namespace

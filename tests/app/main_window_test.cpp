@@ -1,0 +1,336 @@
+// The main window driven through its handlers: status panels, toolbar layout across restarts, companions,
+// the start-up choices read from the registry, and the command line's effect on the document.
+#include "app/main_window.h"
+#include "settings/preferences.h"
+#include "settings/system_info.h"
+#include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
+#include "platform/editor/rv_ruler.h"
+#include "platform/registry/registry.h"
+#include "recording_prompts.h"
+#include "support/scoped_config_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolBar>
+#include <memory>
+
+using qv::app::TForm3;
+using qv::editor::TrvActionsResource;
+
+namespace {
+
+struct Window {
+  explicit Window(const QStringList& parameters = {})
+      : prompts(std::make_shared<qv::test::RecordingPrompts>()),
+        actions(std::make_unique<TrvActionsResource>()),
+        form(std::make_unique<TForm3>(actions.get(), parameters, prompts))
+  {
+  }
+  std::shared_ptr<qv::test::RecordingPrompts> prompts;
+  std::unique_ptr<TrvActionsResource> actions;
+  std::unique_ptr<TForm3> form;
+};
+
+void writeValue(const QString& key, const QString& name, const QString& value)
+{
+  qv::Registry reg;
+  ASSERT_TRUE(reg.openKey(key, true));
+  reg.writeString(name, value);
+  ASSERT_TRUE(reg.flush());
+}
+
+TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  QStringList top;
+  for (QAction* a : w.form->menuBar()->actions())
+    top << a->text();
+  EXPECT_EQ(top, QStringList({"&File", "&Edit", "Fo&nt", "&Paragraph", "F&ormat", "&Insert", "&View", "Too&ls",
+                              "&Table", "&Help"}));
+  QStringList formatting;
+  for (QAction* a : w.form->FormattingTB->actions())
+    formatting << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+  EXPECT_EQ(formatting.mid(0, 6), QStringList({"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1",
+                                               "rvActionFontStrikeout1", "rvActionFontOverline1", "-"}));
+  EXPECT_EQ(w.form->toolBarArea(w.form->EditorTB), Qt::LeftToolBarArea);
+  EXPECT_EQ(w.form->toolBarArea(w.form->TableBdrTB), Qt::BottomToolBarArea);
+  EXPECT_EQ(w.form->OperationsTB->windowTitle(), QStringLiteral("File Operations"));
+  // Features of later parts are present but disabled; working ones enabled.
+  EXPECT_FALSE(w.form->item("PDFWizard1")->isEnabled());
+  EXPECT_TRUE(w.form->item("mitExit")->isEnabled());
+  EXPECT_TRUE(w.form->item("TBItem54")->isChecked());
+  EXPECT_TRUE(w.form->FoldPanel1->isHidden());
+}
+
+TEST(StatusBar, HintModifiedAndLinkPanels)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  EXPECT_EQ(w.form->statusText(2), QStringLiteral("Brightfold"));
+  EXPECT_TRUE(w.form->statusText(1).isEmpty());
+
+  // A hint travels from a toolbar item up to panel 0 (the long part of "short|long", entry 21 with its blanks).
+  w.form->item("Load1")->showStatusText(w.form->OperationsTB);
+  EXPECT_EQ(w.form->statusText(0), QStringLiteral("Opens a document from disk "));
+
+  auto* editor = w.form->RichViewEdit1;
+  editor->setFocus();
+  QTest::keyClicks(editor, "Hi");
+  EXPECT_EQ(w.form->statusText(1), QStringLiteral("Modified"));
+
+  editor->setHtml(QStringLiteral("<p><a href=\"https://example.org/a b\">link</a> and plain text here</p>"));
+  QApplication::processEvents();
+  auto move = [&](int position) {
+    QTextCursor c(editor->document());
+    c.setPosition(position);
+    const QPoint p = editor->cursorRect(c).center() + QPoint(2, 0);
+    QMouseEvent e(QEvent::MouseMove, p, editor->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &e);
+  };
+  move(1);
+  EXPECT_EQ(w.form->statusText(2), QStringLiteral("Link: \"https://example.org/a b\""));
+  ASSERT_EQ(editor->extraSelections().size(), 1); // the hovered link shows red
+  EXPECT_EQ(editor->extraSelections().first().cursor.selectedText(), QStringLiteral("link"));
+  move(15);
+  EXPECT_EQ(w.form->statusText(2), QStringLiteral("Brightfold"));
+  EXPECT_TRUE(editor->extraSelections().isEmpty());
+  // New clears "Modified" and the hint (document-file-changed).
+  editor->setModified(false);
+  w.actions->newAction()->trigger();
+  EXPECT_TRUE(w.form->statusText(1).isEmpty());
+  EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
+}
+
+TEST(FontBoxes, MirrorTheCaretAndApplyOnlyAChange)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  auto* editor = w.form->RichViewEdit1;
+  editor->insertPlainText("words");
+  editor->setModified(false);
+  editor->selectAll();
+  w.form->cmbFont->setFocus();
+  editor->setFocus(); // leaving the box unchanged
+  EXPECT_FALSE(editor->isModified());
+  EXPECT_EQ(w.form->cmbFontSize->currentText(), QStringLiteral("10"));
+
+  w.form->cmbFont->setCurrentFont(QFont("DejaVu Serif"));
+  Q_EMIT w.form->cmbFont->activated(w.form->cmbFont->currentIndex());
+  EXPECT_TRUE(editor->isModified());
+  EXPECT_EQ(QFontInfo(editor->currentCharFormat().font()).family(), QStringLiteral("DejaVu Serif"));
+  w.form->cmbFontSize->setEditText("14");
+  Q_EMIT w.form->cmbFontSize->activated(0);
+  EXPECT_EQ(editor->currentCharFormat().fontPointSize(), 14);
+}
+
+TEST(ToolbarLayout, SurvivesARestart)
+{
+  qv::test::ScopedConfigHome home;
+  {
+    Window w;
+    w.form->addToolBar(Qt::RightToolBarArea, w.form->TableBdrTB);
+    w.form->FontTB->hide();
+  }
+  {
+    Window w;
+    EXPECT_EQ(w.form->toolBarArea(w.form->TableBdrTB), Qt::RightToolBarArea);
+    EXPECT_TRUE(w.form->FontTB->isHidden());
+    EXPECT_FALSE(w.form->OperationsTB->isHidden());
+    EXPECT_EQ(w.form->toolBarArea(w.form->EditorTB), Qt::LeftToolBarArea);
+  }
+  qv::Registry reg;
+  ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Toolbars\\TableBdrTB", false));
+  EXPECT_EQ(reg.readString("Dock"), QStringLiteral("Right"));
+  EXPECT_TRUE(reg.readBool("Visible"));
+}
+
+TEST(ToolbarLayout, DamagedStateFallsBackToPerToolbarValues)
+{
+  qv::test::ScopedConfigHome home;
+  writeValue("Software\\Brightfold\\Quorvale\\Toolbars", "State", "bm90IGEgc3RhdGU=");
+  writeValue("Software\\Brightfold\\Quorvale\\Toolbars\\TableTB", "Dock", "Left");
+  {
+    qv::Registry reg;
+    ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Toolbars\\EditorTB", true));
+    reg.writeBool("Visible", false);
+    reg.flush();
+  }
+  Window w;
+  EXPECT_EQ(w.form->toolBarArea(w.form->TableTB), Qt::LeftToolBarArea);
+  EXPECT_TRUE(w.form->EditorTB->isHidden());
+}
+
+TEST(Placement, StoredOnCloseAndRestored)
+{
+  qv::test::ScopedConfigHome home;
+  {
+    Window w;
+    w.form->show();
+    w.form->setGeometry(QRect(40, 50, 900, 640));
+    EXPECT_TRUE(w.form->close());
+  }
+  qv::Registry reg;
+  ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Form", false));
+  EXPECT_EQ(reg.readInteger("Width"), 900u);
+  EXPECT_EQ(reg.readInteger("Height"), 640u);
+  Window again;
+  EXPECT_EQ(again.form->size(), QSize(900, 640));
+}
+
+TEST(MailMergePanel, ToggledFromTheViewMenuAt162Pixels)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  w.form->item("MailMerge1")->trigger();
+  EXPECT_TRUE(w.form->FoldPanel1->isVisible());
+  EXPECT_EQ(w.form->FoldPanel1->height(), 162);
+  w.form->item("MailMerge1")->trigger();
+  EXPECT_TRUE(w.form->FoldPanel1->isHidden());
+}
+
+TEST(ViewMenu, ToggleAndCheckFollowTheBars)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  QAction* table = w.form->item("Table1");
+  table->trigger(); // ToggleViewable hides the Table toolbar
+  EXPECT_TRUE(w.form->TableTB->isHidden());
+  EXPECT_FALSE(table->isChecked());
+  w.form->EditorTB->hide(); // as if closed by the user
+  w.form->ToolBarCheck();
+  EXPECT_FALSE(w.form->item("Editor1")->isChecked());
+  EXPECT_TRUE(w.form->item("FileOperations1")->isChecked());
+  EXPECT_TRUE(w.form->item("StatusBar2")->isChecked());
+  w.form->item("StatusBar2")->trigger();
+  EXPECT_TRUE(w.form->statusBar()->isHidden());
+  EXPECT_FALSE(w.form->item("StatusBar2")->isChecked());
+}
+
+TEST(Companions, EnabledExactlyWhenFound)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  for (const char* name : {"ContactManager1", "PIM1", "Spreadsheet1", "WordDocument1"})
+    EXPECT_FALSE(w.form->item(name)->isEnabled()) << name;
+  EXPECT_TRUE(w.form->ContactProgram.isEmpty());
+
+  QTemporaryDir dir;
+  QFile(dir.filePath("Vorndex")).open(QIODevice::WriteOnly);
+  QFile(dir.filePath("Calcyra.exe")).open(QIODevice::WriteOnly);
+  QDir(dir.path()).mkdir("Orbplan"); // a folder of that name is no program
+  w.form->ProgramFolder = dir.path() + "/";
+  w.form->LookForCompanions();
+  EXPECT_TRUE(w.form->item("ContactManager1")->isEnabled());
+  EXPECT_EQ(w.form->ContactProgram, dir.filePath("Vorndex"));
+  EXPECT_TRUE(w.form->item("Spreadsheet1")->isEnabled());
+  EXPECT_EQ(w.form->SpreadsheetProgram, dir.filePath("Calcyra.exe"));
+  EXPECT_FALSE(w.form->item("PIM1")->isEnabled());
+  EXPECT_TRUE(w.form->OrganizerProgram.isEmpty());
+  EXPECT_FALSE(w.form->item("WordDocument1")->isEnabled());
+}
+
+TEST(StartupChoices, AutoSpellCheckOffEvenWhenStoredOn)
+{
+  qv::test::ScopedConfigHome home;
+  writeValue(qv::liveSpellingKey(qv::systemUserName()), "_soLiveSpelling", "+");
+  Window w;
+  EXPECT_FALSE(w.form->item("TBItem63")->isChecked());
+  w.form->LoadPreferences(); // the stored choice is read: only start-up turns it off
+  EXPECT_TRUE(w.form->item("TBItem63")->isChecked());
+}
+
+TEST(StartupChoices, ClippingAndUnits)
+{
+  qv::test::ScopedConfigHome home;
+  {
+    qv::Registry reg;
+    ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Options", true));
+    reg.writeBool("Clipping", true);
+    reg.writeString("Units", "Millimeters");
+    reg.flush();
+  }
+  Window w;
+  EXPECT_TRUE(w.form->item("ClipPrintMargins")->isChecked());
+  EXPECT_TRUE(w.form->clipPrintMargins());
+  EXPECT_EQ(w.form->RVRuler1->units(), qv::editor::RVRuler::Units::Millimeters);
+  EXPECT_TRUE(w.form->ProgramFolder.endsWith('/'));
+  w.form->item("ClipPrintMargins")->trigger();
+  qv::Registry reg;
+  ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Options", false));
+  EXPECT_FALSE(reg.readBool("Clipping", true));
+}
+
+TEST(CommandLineOpen, MissingFileIsReportedThenUntitled)
+{
+  qv::test::ScopedConfigHome home;
+  Window w({"/nowhere/x.qvd"});
+  ASSERT_EQ(w.prompts->messages.size(), 1);
+  EXPECT_EQ(w.prompts->messages.first(), QStringLiteral("File: /nowhere/x.qvd\n does not exist!"));
+  EXPECT_EQ(w.form->DocFileName, QStringLiteral("Untitled.qvd"));
+  EXPECT_TRUE(w.form->DocFilePath.isEmpty());
+}
+
+TEST(CommandLineOpen, UnreadableNativeFileShowsErrorAndStaysEmpty)
+{
+  qv::test::ScopedConfigHome home;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("My Files letter.qvd");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document");
+  }
+  Window w({dir.filePath("My"), "Files", "-p", "letter.qvd"});
+  EXPECT_EQ(w.prompts->loadErrors.size(), 1);
+  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
+  EXPECT_EQ(w.form->DocFileName, QStringLiteral("My Files letter.qvd"));
+  EXPECT_EQ(w.form->DocFilePath, path);
+  // Nothing was read, so nothing is to be saved; a later Save asks for a name instead of overwriting.
+  EXPECT_FALSE(w.form->RichViewEdit1->isModified());
+  EXPECT_TRUE(w.actions->saveAction()->record().isNew);
+}
+
+TEST(CommandLineOpen, OtherTypeStartsUntitledWithoutMessage)
+{
+  qv::test::ScopedConfigHome home;
+  QTemporaryDir dir;
+  QFile f(dir.filePath("notes.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("text");
+  f.close();
+  Window w({dir.filePath("notes.txt")});
+  EXPECT_TRUE(w.prompts->messages.isEmpty());
+  EXPECT_TRUE(w.prompts->loadErrors.isEmpty());
+  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
+  EXPECT_TRUE(w.form->DocFilePath.isEmpty());
+}
+
+TEST(HelpMenu, MissingHelpFileIsSaid)
+{
+  qv::test::ScopedConfigHome home;
+  Window w;
+  w.form->item("QuorvaleHelp1")->trigger();
+  ASSERT_EQ(w.prompts->messages.size(), 1);
+  EXPECT_TRUE(w.prompts->messages.first().contains("Quorvale.hlp"));
+}
+
+} // namespace

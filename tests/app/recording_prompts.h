@@ -1,0 +1,34 @@
+// Prompts that answer as told and record every question and message, so window tests never block.
+#pragma once
+
+#include "app/main_window.h"
+
+namespace qv::test {
+
+class RecordingPrompts : public qv::app::MainWindowPrompts {
+public:
+  Answer answer = Answer::Cancel;
+  QString savePath; // empty: the Save As dialog is cancelled
+  QStringList askedNames;
+  int saveAsAsked = 0;
+  QStringList messages;
+  QStringList loadErrors;
+  QStringList saveErrors;
+
+  Answer askSaveChanges(const QString& fileName) override
+  {
+    askedNames << fileName;
+    return answer;
+  }
+  SaveTarget askSaveAs(const QString&, const QString&) override
+  {
+    ++saveAsAsked;
+    return {savePath, qv::editor::FileFormat::Native};
+  }
+  bool askIncompatibleFormat(const QString&) override { return true; }
+  void showLoadError(const QString& detail) override { loadErrors << detail; }
+  void showSaveError(const QString& path) override { saveErrors << path; }
+  void showMessage(const QString& text) override { messages << text; }
+};
+
+} // namespace qv::test

@@ -1,0 +1,186 @@
+// The wizard driven through its handlers: preview contents, labels, Import button, Other delimiter, results.
+#include "merge/csv_import_dialog.h"
+#include "support/scoped_config_home.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qv::TfrmImport;
+
+namespace {
+
+struct Wizard {
+  TfrmImport dialog;
+  QString chosen;
+  QStringList filters;
+  QStringList messages;
+
+  Wizard()
+  {
+    dialog.setFileChooser([this](const QString& filter) {
+      filters << filter;
+      return chosen;
+    });
+    dialog.setMessageSink([this](const QString& text) { messages << text; });
+  }
+  void load(const QString& path)
+  {
+    chosen = path;
+    dialog.BtnLoadClick();
+  }
+  QStringList previewRow(int row) const
+  {
+    QStringList cells;
+    for (int c = 0; c < dialog.previewColumnCount(); ++c)
+      cells << dialog.previewCell(c, row);
+    return cells;
+  }
+};
+
+} // namespace
+
+TEST(TfrmImport, StartsWithDefaultsAndAnEmptyPreview)
+{
+  Wizard w;
+  EXPECT_EQ(w.dialog.windowTitle(), "Delimited File Import Wizard");
+  EXPECT_EQ(w.dialog.DelimiterType->currentIndex(), 0);
+  EXPECT_EQ(w.dialog.DelimiterType->currentText(), "Best Guess");
+  EXPECT_EQ(w.dialog.DelimiterType->count(), 5);
+  EXPECT_EQ(w.dialog.DelimiterType->itemText(3), "Tab - #9");
+  EXPECT_FALSE(w.dialog.Edit1->isEnabled());
+  EXPECT_FALSE(w.dialog.Label4->isEnabled());
+  EXPECT_EQ(w.dialog.Edit1->maxLength(), 2);
+  EXPECT_FALSE(w.dialog.SkipHeaderRow->isChecked());
+  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_EQ(w.dialog.previewColumnCount(), 5);
+  EXPECT_EQ(w.dialog.previewRowCount(), 5);
+  EXPECT_EQ(w.dialog.Label5->text(), "Up to 25 rows displayed to check your results");
+  EXPECT_EQ(w.dialog.ParseCSV.Delimiter(), ",");
+}
+
+TEST(TfrmImport, OtherEnablesTheDelimiterBox)
+{
+  Wizard w;
+  w.dialog.DelimiterType->setCurrentIndex(4);
+  EXPECT_TRUE(w.dialog.Edit1->isEnabled());
+  EXPECT_TRUE(w.dialog.Label4->isEnabled());
+  w.dialog.DelimiterType->setCurrentIndex(1);
+  EXPECT_FALSE(w.dialog.Edit1->isEnabled());
+}
+
+TEST(TfrmImport, FortyLineFilePreviewsTwentyFiveRows)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/forty_lines.csv"));
+  EXPECT_EQ(w.filters.value(0), TfrmImport::kFileFilter);
+  EXPECT_TRUE(w.messages.isEmpty());
+  EXPECT_EQ(w.dialog.previewRowCount(), 25);
+  EXPECT_EQ(w.dialog.previewColumnCount(), 3);
+  EXPECT_EQ(w.dialog.Label1->text(), "Row Count: 40");
+  EXPECT_EQ(w.dialog.Label2->text(), "Column Count: 3");
+  EXPECT_EQ(w.previewRow(0), (QStringList{"Name", "City", "Zip"}));
+  EXPECT_EQ(w.previewRow(24), (QStringList{"Person 24", "Town 24", "00024"}));
+  EXPECT_TRUE(w.dialog.BtnImport->isEnabled());
+  EXPECT_EQ(w.dialog.lineCount(), 40);
+  EXPECT_EQ(w.dialog.delimiter(), ",");
+
+  const qv::CsvImportResult r = w.dialog.importTable();
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.table.rows.size(), 40);
+  EXPECT_EQ(r.table.fields(), (QStringList{"Name", "City", "Zip"}));
+}
+
+TEST(TfrmImport, SkipHeaderRowIsReadAtImport)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  w.dialog.SkipHeaderRow->setChecked(true);
+  const qv::CsvImportResult r = w.dialog.importTable();
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.table.fields(), (QStringList{"Field_1", "Field_2", "Field_3"}));
+  EXPECT_EQ(r.table.row(1).value(0), "Ada");
+}
+
+TEST(TfrmImport, ChosenDelimiterOverridesTheGuess)
+{
+  Wizard w;
+  w.dialog.DelimiterType->setCurrentIndex(1); // comma on a semicolon file
+  w.load(qv::test::dataPath("csv/names_utf8.csv"));
+  EXPECT_EQ(w.dialog.delimiter(), ",");
+  EXPECT_EQ(w.previewRow(1), QStringList{QString::fromUtf8("José;Zürich")});
+  w.dialog.DelimiterType->setCurrentIndex(0);
+  w.load(qv::test::dataPath("csv/names_utf8.csv"));
+  EXPECT_EQ(w.previewRow(1), (QStringList{QString::fromUtf8("José"), QString::fromUtf8("Zürich")}));
+}
+
+TEST(TfrmImport, OtherWithEmptyBoxReportsAndLeavesThePreviewEmpty)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  ASSERT_TRUE(w.dialog.BtnImport->isEnabled());
+  w.dialog.DelimiterType->setCurrentIndex(4);
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  EXPECT_EQ(w.messages, QStringList{"No delimiter specified!"});
+  EXPECT_EQ(w.dialog.previewColumnCount(), 5);
+  EXPECT_EQ(w.dialog.previewRowCount(), 5);
+  EXPECT_EQ(w.dialog.previewCell(0, 0), "");
+  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+
+  w.dialog.Edit1->setText("@");
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  EXPECT_EQ(w.dialog.delimiter(), "@");
+  EXPECT_EQ(w.previewRow(2), QStringList{"Alan,Turing,alan"}) << "cut to line 1's one column";
+}
+
+TEST(TfrmImport, CancelledChooserAndUnreadableFile)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  ASSERT_TRUE(w.dialog.BtnImport->isEnabled());
+  w.load(QString());
+  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_EQ(w.dialog.previewRowCount(), 5) << "each Select File starts from an empty preview";
+  EXPECT_TRUE(w.messages.isEmpty());
+
+  w.load("/nonexistent/file.csv");
+  ASSERT_EQ(w.messages.size(), 1);
+  EXPECT_TRUE(w.messages.at(0).contains("/nonexistent/file.csv"));
+  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+}
+
+TEST(TfrmImport, ClearPreviewBlanksAndResets)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/forty_lines.csv"));
+  w.dialog.ClearPreview();
+  EXPECT_EQ(w.dialog.previewColumnCount(), 5);
+  EXPECT_EQ(w.dialog.previewRowCount(), 5);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c)
+      EXPECT_EQ(w.dialog.previewCell(c, r), "");
+}
+
+TEST(TfrmImport, ImportAndCancelButtonsCloseWithTheirResults)
+{
+  Wizard w;
+  w.load(qv::test::dataPath("csv/three_lines.csv"));
+  w.dialog.show();
+  w.dialog.BtnImport->click();
+  EXPECT_EQ(w.dialog.result(), QDialog::Accepted);
+  Wizard c;
+  c.dialog.show();
+  c.dialog.Button1->click();
+  EXPECT_EQ(c.dialog.result(), QDialog::Rejected);
+}
+
+TEST(TfrmImport, QtNameFilterFromTheFilterString)
+{
+  EXPECT_EQ(TfrmImport::qtNameFilter(TfrmImport::kFileFilter),
+            "Supported Files (*.csv *.tab *.txt);;CSV Files (*.csv);;TAB Files (*.tab);;All Files (*.*)");
+}

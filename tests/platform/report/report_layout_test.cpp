@@ -1,0 +1,343 @@
+// Pagination of a QTextDocument: page counts, page breaks, which text lies on each page, link rectangles
+// checked against the layout's own hit test and the drawn pixels, margin clipping and formatting progress.
+#include "platform/report/page_printer.h"
+#include "platform/report/report_layout.h"
+#include "report_documents.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+PageGeometry a4(bool clip = false)
+{
+  return PageGeometry::fromMillimetres(QPageSize(QPageSize::A4), QPageLayout::Portrait, PrintMargins{}, clip);
+}
+
+// Lines of the body font that fit on one page, measured independently of the layout.
+int linesPerPage(const ReportLayout& layout)
+{
+  const QFontMetricsF metrics(bodyFont(), layout.layoutDevice());
+  return int(std::floor(layout.geometry().textRect.height() / metrics.lineSpacing()));
+}
+
+QString firstParagraphOn(const ReportLayout& layout, int page)
+{
+  const PageTextRange range = layout.pageText(page);
+  return layout.document().findBlock(range.first).text().section(' ', 0, 0);
+}
+
+QString lastParagraphOn(const ReportLayout& layout, int page)
+{
+  const PageTextRange range = layout.pageText(page);
+  return layout.document().findBlock(range.end - 1).text().section(' ', 0, 0);
+}
+
+// Pixels clearly blue (the links' colour) inside a rectangle of an image.
+int bluePixels(const QImage& image, const QRect& rect)
+{
+  int count = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      count += c.blue() > 150 && c.red() < 120 && c.green() < 120;
+    }
+  return count;
+}
+
+int darkPixels(const QImage& image, const QRect& rect)
+{
+  int count = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      count += qGray(image.pixel(x, y)) < 128;
+  return count;
+}
+
+} // namespace
+
+TEST(ReportLayout, ParagraphsFillWholePagesInOrder)
+{
+  auto doc = numberedParagraphs(150);
+  const ReportLayout layout(*doc, a4());
+  const int perPage = linesPerPage(layout);
+  ASSERT_GT(perPage, 20);
+  ASSERT_EQ(layout.pageCount(), (150 + perPage - 1) / perPage);
+  for (int page = 0; page < layout.pageCount(); ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(firstParagraphOn(layout, page), QStringLiteral("P%1").arg(page * perPage));
+    EXPECT_EQ(lastParagraphOn(layout, page), QStringLiteral("P%1").arg(std::min(150, (page + 1) * perPage) - 1));
+  }
+}
+
+TEST(ReportLayout, PageBreakStartsANewPage)
+{
+  auto doc = numberedParagraphs(10);
+  breakBefore(*doc, 4);
+  const ReportLayout layout(*doc, a4());
+  ASSERT_EQ(layout.pageCount(), 2);
+  EXPECT_EQ(lastParagraphOn(layout, 0), "P3");
+  EXPECT_EQ(firstParagraphOn(layout, 1), "P4");
+  EXPECT_EQ(lastParagraphOn(layout, 1), "P9");
+}
+
+TEST(ReportLayout, PageBreaksAddToTheFlowOfFullPages)
+{
+  auto doc = numberedParagraphs(120);
+  const int perPage = linesPerPage(ReportLayout(*doc, a4()));
+  breakBefore(*doc, 30);
+  breakBefore(*doc, 31);
+  const ReportLayout layout(*doc, a4());
+  const auto pagesFor = [perPage](int n) { return (n + perPage - 1) / perPage; };
+  EXPECT_EQ(layout.pageCount(), pagesFor(30) + 1 + pagesFor(89));
+  EXPECT_EQ(firstParagraphOn(layout, pagesFor(30)), "P30");
+  EXPECT_EQ(lastParagraphOn(layout, pagesFor(30)), "P30");
+  EXPECT_EQ(firstParagraphOn(layout, pagesFor(30) + 1), "P31");
+}
+
+TEST(ReportLayout, PositionsAreThoseOfTheSourceDocument)
+{
+  auto doc = numberedParagraphs(80);
+  breakBefore(*doc, 7);
+  const ReportLayout layout(*doc, a4());
+  const PageTextRange second = layout.pageText(1);
+  EXPECT_EQ(second.first, paragraph(*doc, 7).position());
+  EXPECT_TRUE(doc->findBlock(second.end - 1).text().startsWith("P"));
+  EXPECT_EQ(doc->pageSize(), QSizeF(-1, -1)) << "the source keeps its own layout";
+}
+
+TEST(ReportLayout, EmptyDocumentHasOnePage)
+{
+  QTextDocument doc;
+  const ReportLayout layout(doc, a4());
+  EXPECT_EQ(layout.pageCount(), 1);
+  EXPECT_FALSE(layout.pageText(0).isEmpty());
+}
+
+TEST(ReportLayout, MarginsWiderThanThePaperGiveNoPages)
+{
+  auto doc = numberedParagraphs(3);
+  const PageGeometry g = PageGeometry::fromMillimetres(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                                       PrintMargins{80, 20, 80, 20});
+  const ReportLayout layout(*doc, g);
+  EXPECT_FALSE(layout.isValid());
+  EXPECT_EQ(layout.pageCount(), 0);
+  EXPECT_TRUE(layout.links(0).isEmpty());
+}
+
+TEST(ReportLayout, LandscapeTurnsThePaper)
+{
+  const PageGeometry g = PageGeometry::fromMillimetres(QPageSize(QPageSize::A4), QPageLayout::Landscape, PrintMargins{});
+  EXPECT_NEAR(g.pageSize.width(), 297 / 25.4 * 1200, 1);
+  EXPECT_NEAR(g.pageSize.height(), 210 / 25.4 * 1200, 1);
+  EXPECT_EQ(g.textRect.left(), 945);                         // MulDiv(20, 6000, 127)
+  EXPECT_EQ(g.textRect.top(), 945);
+  EXPECT_NEAR(g.pageSize.height() - g.textRect.bottom(), 1228, 0.5); // MulDiv(26, 6000, 127)
+}
+
+TEST(ReportLayout, LinkRectangleIsOnThePageWhereItsTextIsDrawn)
+{
+  auto doc = numberedParagraphs(200);
+  const int perPage = linesPerPage(ReportLayout(*doc, a4()));
+  const int target = 2 * perPage + 5; // third page
+  appendLink(*doc, target, "Example", "https://example.org/");
+  const PagePrinter pages(*doc, a4(), PageSettings());
+  const ReportLayout& layout = pages.layout();
+  ASSERT_GE(layout.pageCount(), 4);
+  for (int page = 0; page < layout.pageCount(); ++page)
+    EXPECT_EQ(layout.links(page).size(), page == 2 ? 1 : 0) << "page " << page;
+  const PageLink link = layout.links(2).value(0);
+  EXPECT_EQ(link.href, "https://example.org/");
+  EXPECT_EQ(link.text, "Example");
+  EXPECT_TRUE(layout.geometry().textRect.contains(link.rect));
+
+  // The layout's own hit test finds the link at the rectangle's centre, in document coordinates.
+  const QRectF text = layout.geometry().textRect;
+  const QPointF centre = link.rect.center() - text.topLeft() + QPointF(0, 2 * text.height());
+  EXPECT_EQ(layout.document().documentLayout()->anchorAt(centre), "https://example.org/");
+
+  // Drawn pages: the blue link text fills the rectangle on page 3 only.
+  const qreal dpi = 150;
+  const QRect onDevice = pages.links(2, dpi, dpi).value(0).rect.toAlignedRect();
+  EXPECT_GT(bluePixels(pages.renderPage(2, dpi), onDevice), onDevice.width());
+  EXPECT_EQ(bluePixels(pages.renderPage(1, dpi), onDevice), 0);
+  EXPECT_EQ(bluePixels(pages.renderPage(3, dpi), onDevice), 0);
+}
+
+TEST(ReportLayout, LinkInATableCellAndAWrappedLink)
+{
+  auto doc = numberedParagraphs(3);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  QTextTableFormat tf;
+  tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  QTextTable* table = c.insertTable(3, 3, tf);
+  table->cellAt(2, 2).firstCursorPosition().insertText("cell link", linkFormat("mailto:a@b.c"));
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  c.insertText(QString("word ").repeated(40), QTextCharFormat());
+  c.insertText(QString("long linked text ").repeated(12), linkFormat("https://wrap.example/"));
+
+  const ReportLayout layout(*doc, a4());
+  const QList<PageLink> links = layout.links(0);
+  ASSERT_GE(links.size(), 3);
+  EXPECT_EQ(links.at(0).href, "mailto:a@b.c");
+  EXPECT_EQ(links.at(0).text, "cell link");
+  EXPECT_GT(links.at(0).rect.left(), layout.geometry().textRect.center().x()) << "the last column";
+  int wrapped = 0;
+  const QPointF toDocument = -layout.geometry().textRect.topLeft();
+  for (const PageLink& link : links) {
+    SCOPED_TRACE(link.text.toStdString());
+    EXPECT_EQ(layout.document().documentLayout()->anchorAt(link.rect.center() + toDocument), link.href);
+    wrapped += link.href == "https://wrap.example/";
+  }
+  EXPECT_GE(wrapped, 2) << "one rectangle per line of the wrapped link";
+}
+
+TEST(ReportLayout, ClippingKeepsWideContentOutOfTheMargins)
+{
+  auto doc = numberedParagraphs(1);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  QTextTableFormat tf;
+  const PageGeometry g = a4();
+  tf.setWidth(QTextLength(QTextLength::FixedLength, g.textRect.width() * 96 / 1200 * 1.3));
+  tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 70),
+                                QTextLength(QTextLength::PercentageLength, 30)});
+  tf.setBorder(0);
+  QTextTable* table = c.insertTable(1, 2, tf);
+  table->cellAt(0, 1).firstCursorPosition().insertText("MMMMMMMM");
+
+  const qreal dpi = 100;
+  const qreal scale = dpi / g.resolution;
+  const QRect rightMargin(int(std::ceil(g.textRect.right() * scale)) + 1, 0,
+                          int(g.pageSize.width() * scale), int(g.textRect.bottom() * scale));
+  const PagePrinter unclipped(*doc, a4(false), PageSettings());
+  const PagePrinter clipped(*doc, a4(true), PageSettings());
+  EXPECT_GT(darkPixels(unclipped.renderPage(0, dpi), rightMargin), 50);
+  EXPECT_EQ(darkPixels(clipped.renderPage(0, dpi), rightMargin), 0);
+}
+
+TEST(ReportLayout, FormattingReportsEveryPage)
+{
+  auto doc = numberedParagraphs(200);
+  breakBefore(*doc, 10);
+  QStringList texts;
+  const ReportLayout layout(*doc, a4(), [&texts](int page, ProgressStep step) {
+    texts.append(formattingProgressText(page, step));
+  });
+  QStringList expected{"Formatting..."};
+  for (int page = 1; page <= layout.pageCount(); ++page)
+    expected.append(QStringLiteral("Formatting (%1)").arg(page));
+  expected.append(QString());
+  EXPECT_GE(layout.pageCount(), 5);
+  EXPECT_EQ(texts, expected);
+}
+
+TEST(PrintProgress, Texts)
+{
+  EXPECT_EQ(formattingProgressText(0, ProgressStep::Starting), "Formatting...");
+  EXPECT_EQ(formattingProgressText(12, ProgressStep::PageDone), "Formatting (12)");
+  EXPECT_EQ(formattingProgressText(0, ProgressStep::Finished), "");
+  EXPECT_EQ(printingProgressText(0, ProgressStep::Starting), "Starting...");
+  EXPECT_EQ(printingProgressText(3, ProgressStep::PageDone), "Printing (3)");
+  EXPECT_EQ(printingProgressText(0, ProgressStep::Finished), "");
+}
+
+namespace {
+
+QRect redBounds(const QImage& image)
+{
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        bounds |= QRect(x, y, 1, 1);
+    }
+  return bounds;
+}
+
+void insertRedPicture(QTextDocument& doc, QTextCursor& c, int width, int height)
+{
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QUrl name(QStringLiteral("picture-%1x%2").arg(width).arg(height));
+  doc.addResource(QTextDocument::ImageResource, name, picture);
+  QTextImageFormat f;
+  f.setName(name.toString());
+  f.setWidth(width);
+  f.setHeight(height);
+  c.insertImage(f);
+}
+
+} // namespace
+
+TEST(ReportLayout, PicturesKeepTheirSizeInInches)
+{
+  // Picture sizes are editor pixels at 96 dpi: 96 × 48 prints as one inch by half an inch.
+  auto doc = numberedParagraphs(1);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  insertRedPicture(*doc, c, 96, 48);
+  const PagePrinter pages(*doc, a4(), PageSettings());
+  for (const qreal dpi : {72.0, 150.0}) {
+    SCOPED_TRACE(dpi);
+    const QRect red = redBounds(pages.renderPage(0, dpi));
+    EXPECT_NEAR(red.width(), dpi, 2);
+    EXPECT_NEAR(red.height(), dpi / 2, 2);
+    EXPECT_NEAR(red.left(), 20 / 25.4 * dpi, 2) << "at the left margin";
+  }
+}
+
+TEST(ReportLayout, PictureTallerThanAPageRunsOnToTheNext)
+{
+  auto doc = numberedParagraphs(1);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  insertRedPicture(*doc, c, 200, 1500); // about 15.6 inches
+  c.insertBlock();
+  c.insertText("After");
+  const PagePrinter pages(*doc, a4(), PageSettings());
+  ASSERT_EQ(pages.pageCount(), 2);
+  const QRect first = redBounds(pages.renderPage(0, 50));
+  const QRect second = redBounds(pages.renderPage(1, 50));
+  const QRectF text = pages.geometry().textRect;
+  EXPECT_NEAR(first.bottom(), text.bottom() * 50 / 1200, 2) << "cut at the bottom margin";
+  EXPECT_NEAR(second.top(), text.top() * 50 / 1200, 2) << "continued below the top margin";
+  EXPECT_NEAR(first.height() + second.height(), 1500 * 50 / 96.0, 4) << "nothing lost or doubled";
+  EXPECT_EQ(pages.layout().document().findBlock(pages.layout().pageText(1).first).text(), "After");
+}
+
+TEST(ReportLayout, PixelFontSizesPrintAsTheEditorShowsThem)
+{
+  // 16 editor pixels at 96 dpi are 12 points: both runs must print the same width.
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  QTextCharFormat points;
+  points.setFontFamilies({"Arial"});
+  points.setFontPointSize(12);
+  QTextCharFormat pixels;
+  pixels.setFontFamilies({"Arial"});
+  pixels.setProperty(QTextFormat::FontPixelSize, 16);
+  c.insertText("WWWWWWWWWW", points);
+  c.insertBlock();
+  c.insertText("WWWWWWWWWW", pixels);
+  const ReportLayout layout(doc, a4());
+  const QTextLine first = layout.document().firstBlock().layout()->lineAt(0);
+  const QTextLine second = layout.document().lastBlock().layout()->lineAt(0);
+  EXPECT_GT(first.naturalTextWidth(), 1000);
+  EXPECT_NEAR(second.naturalTextWidth(), first.naturalTextWidth(), 1);
+  EXPECT_EQ(doc.lastBlock().begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize), 16)
+      << "the source is not touched";
+}
