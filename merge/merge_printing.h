@@ -8,6 +8,8 @@
 
 #include <QPageSize>
 
+#include <optional>
+
 class QPrinter;
 
 namespace qv {
@@ -41,5 +43,23 @@ RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, 
 
 // The reason given when no model-to-QTextDocument converter is plugged in.
 QString missingConverterError();
+
+} // namespace qv
+
+namespace qv {
+
+// A merge from files: the template document and a delimited data file, every record (or the given 1-based
+// record rows, in file order) printed into one PDF or, with a printer name, one job per record.
+struct FileMergeRequest {
+  QString templatePath;
+  QString dataPath;
+  std::optional<QString> delimiter; // guessed when absent
+  bool skipHeader = false;
+  QList<int> rows;                  // empty: all records
+  QString outputPdf;
+  QString printerName;              // used instead of outputPdf when set
+};
+
+MergeResult mergeFiles(const FileMergeRequest& request, const DocumentConverter& converter);
 
 } // namespace qv
