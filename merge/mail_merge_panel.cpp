@@ -48,7 +48,6 @@ MailMergePanel::MailMergePanel(QWidget* parent) : QWidget(parent)
 
 void MailMergePanel::buildControls()
 {
-  setFixedHeight(162);
   BitBtn1 = new QPushButton(QStringLiteral("Open Csv"), this);
   BitBtn2 = new QPushButton(QStringLiteral("Merge"), this);
   BitBtn2->setEnabled(false);
@@ -201,8 +200,14 @@ void MailMergePanel::setRunning(bool running)
 void MailMergePanel::BitBtn2Click()
 {
   doc::Document* document = m_hooks.document ? m_hooks.document() : nullptr;
-  if (!document || !m_hooks.print || m_merge.isRunning())
+  if (m_merge.isRunning())
     return;
+  if (!document || !m_hooks.print) {
+    MergeResult unavailable;
+    unavailable.error = QStringLiteral("no document converter is available to print the merged copies");
+    Q_EMIT mergeFinished(unavailable);
+    return;
+  }
   setRunning(true);
   const MergeResult result = m_merge.run(*document, records(), scope(), [this](const doc::Document& copy,
                                                                                QString* error) {

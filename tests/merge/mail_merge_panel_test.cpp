@@ -61,7 +61,6 @@ TEST_F(PanelFixture, ControlsAtStart)
   EXPECT_EQ(panel.BitBtn4->text(), "Abort");
   EXPECT_FALSE(panel.BitBtn4->isEnabled());
   EXPECT_EQ(panel.ListBox1->width(), 119);
-  EXPECT_EQ(panel.height(), 162);
   EXPECT_EQ(panel.SortGrid1->rowCount(), 1) << "one record row under the heading";
 }
 
@@ -126,6 +125,15 @@ TEST_F(PanelFixture, FieldListInsertsPlaceholderAndShowsHint)
   QCoreApplication::sendEvent(panel.ListBox1, &enter);
   ASSERT_EQ(hint.size(), 1);
   EXPECT_EQ(hint.at(0), "Double click to insert field");
+}
+
+TEST(MailMergePanel, MergeWithoutEditorHooksReportsInsteadOfPretending)
+{
+  MailMergePanel panel;
+  QString error;
+  QObject::connect(&panel, &MailMergePanel::mergeFinished, [&](const MergeResult& r) { error = r.error; });
+  panel.BitBtn2Click();
+  EXPECT_TRUE(error.contains("converter"));
 }
 
 TEST_F(PanelFixture, ClearEmptiesGridAndFieldList)
