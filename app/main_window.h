@@ -23,6 +23,10 @@ class LanguageTable;
 class TMostRecentFiles;
 } // namespace qv
 
+namespace qv {
+class MailMergePanel;
+} // namespace qv
+
 namespace qv::editor {
 class RichViewEdit;
 class RVRuler;
@@ -69,6 +73,7 @@ public:
   QToolBar *OperationsTB = nullptr, *FontTB = nullptr, *FormattingTB = nullptr, *EditorTB = nullptr;
   QToolBar *TableTB = nullptr, *TableBdrTB = nullptr;
   QWidget* FoldPanel1 = nullptr;
+  qv::MailMergePanel* MailMergePanel1 = nullptr;
   QSplitter* Splitter2 = nullptr;
   QFontComboBox* cmbFont = nullptr;
   QComboBox* cmbFontSize = nullptr;

@@ -2,6 +2,7 @@
 // the fold panel, ruler and editor, and the three status panels.
 #include "app/main_window.h"
 
+#include "merge/mail_merge_panel.h"
 #include "platform/editor/action_icons.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -84,7 +85,14 @@ void TForm3::buildCentralArea()
   foldCaption->setObjectName(QStringLiteral("FoldPanel1Caption"));
   foldCaption->setStyleSheet(QStringLiteral("font-weight: bold; padding: 2px;"));
   foldLayout->addWidget(foldCaption);
-  foldLayout->addStretch();
+  MailMergePanel1 = new qv::MailMergePanel(FoldPanel1);
+  foldLayout->addWidget(MailMergePanel1, 1);
+  connect(MailMergePanel1, &qv::MailMergePanel::insertField, this, [this](const QString& placeholder) {
+    RichViewEdit1->insertPlainText(placeholder);
+    RichViewEdit1->setFocus();
+  });
+  connect(MailMergePanel1, &qv::MailMergePanel::statusHint, this,
+          [this](const QString& hint) { statusBar()->showMessage(hint); });
   FoldPanel1->setMinimumHeight(40);
 
   auto* panel1 = new QWidget;

@@ -1,0 +1,85 @@
+// quorvale-cli merge: a template document filled in from every record (or chosen rows) of a delimited file,
+// printed into one PDF or to a printer. Parses arguments and prints; the merge itself is merge/merge_printing.
+#include "cli/cli_command.h"
+#include "merge/merge_printing.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// The model-to-QTextDocument converter. None is linked yet, so merges fail with a clear reason.
+// MERGE-WIRE: replace this one line with the document bridge.
+const qv::DocumentConverter kConverter = {};
+
+QString parseRows(const QString& text, QList<int>& rows)
+{
+  for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int r = part.trimmed().toInt(&ok);
+    if (!ok || r < 1)
+      return QStringLiteral("--rows needs record numbers from 1, separated by commas");
+    rows.append(r);
+  }
+  return rows.isEmpty() ? QStringLiteral("--rows needs at least one record number") : QString();
+}
+
+QString parseArgs(const QStringList& args, qv::FileMergeRequest& out)
+{
+  QStringList positional;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args.at(i);
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--skip-header")) {
+      out.skipHeader = true;
+    } else if (a == QLatin1String("--delimiter") && hasValue) {
+      const QString d = args.at(++i);
+      out.delimiter = d.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t") : d;
+      if (out.delimiter->isEmpty())
+        return QStringLiteral("No delimiter specified!");
+    } else if (a == QLatin1String("--output") && hasValue) {
+      out.outputPdf = args.at(++i);
+    } else if (a == QLatin1String("--printer") && hasValue) {
+      out.printerName = args.at(++i);
+    } else if (a == QLatin1String("--rows") && hasValue) {
+      const QString error = parseRows(args.at(++i), out.rows);
+      if (!error.isEmpty())
+        return error;
+    } else if (a.startsWith(QLatin1String("--")) || positional.size() == 2) {
+      return QStringLiteral("unexpected argument \"%1\"").arg(a);
+    } else {
+      positional << a;
+    }
+  }
+  if (positional.size() != 2 || (out.outputPdf.isEmpty() == out.printerName.isEmpty()))
+    return QStringLiteral("usage: merge TEMPLATE DATA (--output OUT.pdf | --printer NAME) [--rows 2,4] "
+                          "[--delimiter X] [--skip-header]");
+  out.templatePath = positional.at(0);
+  out.dataPath = positional.at(1);
+  return {};
+}
+
+int run(const QStringList& args)
+{
+  qv::FileMergeRequest request;
+  const QString usage = parseArgs(args, request);
+  if (!usage.isEmpty())
+    return qv::cli::fail(usage, qv::cli::ExitUsage);
+  const qv::MergeResult result = qv::mergeFiles(request, kConverter);
+  if (!result.ok)
+    return qv::cli::fail(result.error);
+  QJsonObject out;
+  out.insert(QStringLiteral("printed"), result.printed);
+  out.insert(QStringLiteral("output"), request.printerName.isEmpty() ? request.outputPdf : request.printerName);
+  qv::cli::printJson(out);
+  return qv::cli::ExitOk;
+}
+
+const qv::cli::CommandRegistration registration({
+    QStringLiteral("merge"),
+    QStringLiteral("merge TEMPLATE DATA (--output OUT.pdf | --printer NAME) [--rows 2,4] [--delimiter ,|;|tab|X] "
+                   "[--skip-header]"),
+    QStringLiteral("prints one filled-in copy of a template per record of a delimited file"),
+    run,
+});
+
+} // namespace
