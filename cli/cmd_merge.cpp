@@ -2,14 +2,20 @@
 // printed into one PDF or to a printer. Parses arguments and prints; the merge itself is merge/merge_printing.
 #include "cli/cli_command.h"
 #include "merge/merge_printing.h"
+#include "platform/editor/document_bridge.h"
 
 #include <QJsonObject>
+#include <QTextDocument>
 
 namespace {
 
-// The model-to-QTextDocument converter. None is linked yet, so merges fail with a clear reason.
-// MERGE-WIRE: replace this one line with the document bridge.
-const qv::DocumentConverter kConverter = {};
+// The merged copies reach the printer through the editor's own model-to-QTextDocument bridge, so they print
+// exactly as the window would.
+const qv::DocumentConverter kConverter = [](const qv::doc::Document& d) {
+  auto qt = std::make_unique<QTextDocument>();
+  qv::editor::toQTextDocument(d, *qt);
+  return qt;
+};
 
 QString parseRows(const QString& text, QList<int>& rows)
 {

@@ -3,6 +3,9 @@
 
 #include "nativeformat/native_format.h"
 #include "platform/document/document_json.h"
+#include "platform/document/rtf_reader.h"
+#include "platform/document/rtf_writer.h"
+#include "platform/document/text_io.h"
 #include "platform/editor/document_bridge.h"
 #include "platform/editor/document_formats.h"
 #include "platform/editor/html_import.h"
@@ -62,6 +65,38 @@ bool writeHtml(const Document& d, const QString& path, QString* error)
   return saveHtmlFile(d, path, error);
 }
 
+DocumentFileResult readRtf(const QString& path)
+{
+  DocumentFileResult out;
+  const RtfReadResult r = readRtfFile(path, out.document);
+  out.ok = r.ok;
+  out.error = r.error;
+  out.warnings = r.warnings;
+  return out;
+}
+
+bool writeRtf(const Document& d, const QString& path, QString* error)
+{
+  const RtfWriteResult r = writeRtfFile(d, path);
+  if (!r.ok && error)
+    *error = r.error;
+  return r.ok;
+}
+
+DocumentFileResult readText(const QString& path)
+{
+  DocumentFileResult out;
+  const TextReadResult r = readPlainTextFile(path, out.document);
+  out.ok = r.ok;
+  out.error = r.error;
+  return out;
+}
+
+bool writeText(const Document& d, const QString& path, QString* error)
+{
+  return writePlainTextFile(d, path, {}, error);
+}
+
 struct FormatIo {
   DocumentType type;
   DocumentFileResult (*read)(const QString&);
@@ -71,6 +106,8 @@ struct FormatIo {
 const FormatIo kFormats[] = {
   {DocumentType::Native, readNative, writeNative},
   {DocumentType::Html, readHtml, writeHtml},
+  {DocumentType::Rtf, readRtf, writeRtf},
+  {DocumentType::Text, readText, writeText},
 };
 
 const FormatIo* formatFor(const QString& path)
@@ -163,6 +200,25 @@ QByteArray encodeSelection(const QTextEdit& editor)
   return rvf::saveDocumentBytes(fromQTextDocument(selection, options), /*selectionOnly=*/true);
 }
 
+QByteArray encodeSelectionRtf(const QTextEdit& editor)
+{
+  const QByteArray stream = encodeSelection(editor);
+  Document d;
+  if (!rvf::LoadDocumentStream(d, QByteArrayView(stream)).ok)
+    return {};
+  return rtfBytes(d);
+}
+
+bool insertNativeStream(QTextCursor& cursor, const QByteArray& stream);
+
+bool insertRtf(QTextCursor& cursor, const QByteArray& rtf)
+{
+  Document d;
+  if (!readRtf(rtf, d).ok && d.items.empty())
+    return false;
+  return insertNativeStream(cursor, rvf::saveDocumentBytes(d, /*selectionOnly=*/true));
+}
+
 bool insertNativeStream(QTextCursor& cursor, const QByteArray& stream)
 {
   Document target = documentShell(*cursor.document());
@@ -205,6 +261,25 @@ void registerDocumentFormats()
   registerWriter(FileFormat::Native, [](const QTextDocument& qt, QIODevice& out) {
     return rvf::SaveDocumentStream(fromQTextDocument(qt), out);
   });
+  registerReader(FileFormat::Rtf, [](const QString& path, QTextDocument& qt) {
+    Document d;
+    const RtfReadResult r = readRtfFile(path, d);
+    toQTextDocument(d, qt);
+    return editor::ReadResult{r.ok, r.error};
+  });
+  registerWriter(FileFormat::Rtf, [](const QTextDocument& qt, QIODevice& out) {
+    return writeRtf(fromQTextDocument(qt), out).ok;
+  });
+  registerReader(FileFormat::Text, [](const QString& path, QTextDocument& qt) {
+    Document d;
+    const TextReadResult r = readPlainTextFile(path, d);
+    toQTextDocument(d, qt);
+    return editor::ReadResult{r.ok, r.error};
+  });
+  registerWriter(FileFormat::Text, [](const QTextDocument& qt, QIODevice& out) {
+    return writePlainText(fromQTextDocument(qt), out);
+  });
+  RichViewEdit::setRtfClipboardCodec({encodeSelectionRtf, insertRtf});
 }
 
 } // namespace qv::editor
