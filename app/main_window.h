@@ -128,6 +128,7 @@ protected:
   void closeEvent(QCloseEvent* e) override;
 
 private:
+  void connectMailMerge();
   void FormCreate(const QStringList& parameters);
   void FormShow();
   bool FormCloseQuery();

@@ -94,6 +94,7 @@ void TForm3::buildCentralArea()
   connect(MailMergePanel1, &qv::MailMergePanel::statusHint, this,
           [this](const QString& hint) { statusBar()->showMessage(hint); });
   FoldPanel1->setMinimumHeight(40);
+  connectMailMerge();
 
   auto* panel1 = new QWidget;
   panel1->setObjectName(QStringLiteral("Panel1"));
