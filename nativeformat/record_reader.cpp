@@ -115,6 +115,20 @@ int findStyleByName(const QList<T>& styles, const QString& name)
   return 0;
 }
 
+// A header's style field: a style number, or a quoted style name looked up in `styles`.
+template <class T>
+bool styleField(HeaderFields& f, const QList<T>& styles, int* styleNo, bool* byName)
+{
+  if (!f.startsQuoted())
+    return f.number(styleNo);
+  QByteArray name;
+  if (!f.quoted(&name))
+    return false;
+  *styleNo = findStyleByName(styles, decodeAnsi(name, systemAnsiCodePage()));
+  *byName = true;
+  return true;
+}
+
 // Merge: same index first, then any style of equal formatting, else append. Map: the most similar.
 template <class T>
 std::vector<int> mergeStyles(QList<T>& existing, const QList<T>& incoming, StyleReadMode mode,
@@ -311,15 +325,8 @@ bool StreamReader::skipUnits(const TRVFHeader& h, int from)
 bool StreamReader::parseHeader(QByteArrayView line, TRVFHeader* h)
 {
   HeaderFields f(line);
-  QByteArray name;
-  if (f.startsQuoted()) {
-    if (!f.quoted(&name))
-      return false;
-    h->StyleNo = findStyleByName(m_state.doc.styles.textStyles, decodeAnsi(name, systemAnsiCodePage()));
-    h->styleByName = true;
-  } else if (!f.number(&h->StyleNo)) {
+  if (!styleField(f, m_state.doc.styles.textStyles, &h->StyleNo, &h->styleByName))
     return false;
-  }
   if (h->StyleNo == -8) {
     int major = 0, minor = 0;
     if (!f.separator() || !f.number(&major) || !f.separator() || !f.number(&minor) || !f.atEnd())
@@ -330,20 +337,15 @@ bool StreamReader::parseHeader(QByteArrayView line, TRVFHeader* h)
   }
   if (!f.separator() || !f.number(&h->DataLineCount) || h->DataLineCount < 0 || !f.separator())
     return false;
-  if (f.startsQuoted()) {
-    if (!f.quoted(&name))
-      return false;
-    h->ParaNo = findStyleByName(m_state.doc.styles.paraStyles, decodeAnsi(name, systemAnsiCodePage()));
-    h->paraByName = true;
-  } else if (!f.number(&h->ParaNo)) {
+  if (!styleField(f, m_state.doc.styles.paraStyles, &h->ParaNo, &h->paraByName))
     return false;
-  }
   if (m_major >= 1 && m_minor >= 2 && !(f.separator() && f.number(&h->ItemFlags)))
     return false;
   if (!f.separator() || !f.number(&h->DataMode) || !f.separator())
     return false;
   const bool quotedTags = m_major > 1 || m_minor > 2;
   if (quotedTags && f.startsQuoted()) {
+    QByteArray name;
     if (!f.quoted(&name))
       return false;
     h->Tag = decodeAnsi(name, systemAnsiCodePage());

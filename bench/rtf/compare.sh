@@ -20,11 +20,16 @@ t0=$(now)
 t1=$(now)
 soffice --headless --convert-to rtf --outdir "$work/out" "$work/big.rtf" >/dev/null 2>&1
 t2=$(now)
+"$load" "$work/big.rtf" --editor >/dev/null
+t3=$(now)
 [ -s "$work/out/big.rtf" ] || { echo "compare.sh: LibreOffice wrote nothing" >&2; exit 1; }
 ours=$(( (t1 - t0) / 1000000 ))
 theirs=$(( (t2 - t1) / 1000000 ))
 size=$(stat -c %s "$work/big.rtf")
 echo "input: $size bytes"
 echo "quorvale rtf_load (process, read into the model): ${ours} ms"
+editor=$(( (t3 - t2) / 1000000 ))
 echo "soffice --convert-to rtf (process, read and write):  ${theirs} ms"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { if (a < 1) a = 1; printf "ratio: %.1fx faster\n", b / a }'
+echo "quorvale rtf_load --editor (model, editor, layout):   ${editor} ms"
+awk -v a="$ours" -v b="$theirs" 'BEGIN { if (a < 1) a = 1; printf "ratio, model only: %.1fx faster\n", b / a }'
+awk -v a="$editor" -v b="$theirs" 'BEGIN { if (a < 1) a = 1; printf "ratio, into the editor: %.1fx\n", b / a }'

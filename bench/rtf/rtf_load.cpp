@@ -1,12 +1,15 @@
 // Loads an RTF file into the document model and prints the time it took (or the model as JSON with --json);
-// --generate writes the benchmark's ~300-page document.
-// Used by compare.sh to time our reader against LibreOffice. Depends on qv_document only.
+// with --editor the model goes on into an editor widget and is laid out, as opening the file in the window does.
+// --generate writes the benchmark's ~300-page document. Used by compare.sh to time us against LibreOffice.
 #include "platform/document/document_json.h"
 #include "platform/document/rtf_reader.h"
+#include "platform/editor/document_bridge.h"
+#include "platform/editor/rich_view_edit.h"
 
 #include "bench/rtf/big_rtf.h"
 
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -15,7 +18,9 @@
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
     std::fprintf(stderr, "usage: rtf_load file.rtf [--json] | rtf_load --generate out.rtf\n");
@@ -34,13 +39,21 @@ int main(int argc, char** argv)
   }
   qv::doc::Document doc;
   const qv::doc::RtfReadResult result = qv::doc::readRtf(file.readAll(), doc);
+  int editorHeight = -1;
+  if (result.ok && args.contains(QStringLiteral("--editor"))) {
+    qv::editor::RichViewEdit edit;
+    edit.resize(900, 1000);
+    qv::editor::toQTextDocument(doc, *edit.document());
+    edit.document()->pageCount(); // finishes the lazy layout the widget would do while scrolling
+    editorHeight = int(edit.document()->documentLayout()->documentSize().height());
+  }
   const qint64 ms = timer.elapsed();
   if (args.contains(QStringLiteral("--json"))) {
     std::fputs(QJsonDocument(qv::doc::documentToJson(doc)).toJson().constData(), stdout);
   } else {
-    std::printf("%s items=%zu textStyles=%lld paraStyles=%lld ms=%lld\n", result.ok ? "ok" : "failed",
-                doc.items.size(), qlonglong(doc.styles.textStyles.size()),
-                qlonglong(doc.styles.paraStyles.size()), qlonglong(ms));
+    std::printf("%s items=%zu textStyles=%lld paraStyles=%lld editorHeight=%d ms=%lld\n",
+                result.ok ? "ok" : "failed", doc.items.size(), qlonglong(doc.styles.textStyles.size()),
+                qlonglong(doc.styles.paraStyles.size()), editorHeight, qlonglong(ms));
   }
   for (const QString& w : result.warnings)
     std::fprintf(stderr, "warning: %s\n", qPrintable(w));

@@ -33,6 +33,7 @@ enum : int {
   TextTab,                                      // bool: a tab character that belongs to a text item
   CellEmpty,                                    // bool: the cell held no items (its initial content)
   ListStart,                                    // int: the number a list starts from
+  BlockSerial,                                  // int: tells a block made by the bridge from Qt's copies of it
 };
 }
 

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -96,6 +97,7 @@ private:
   const QTextDocument& m_in;
   const BridgeOptions& m_o;
   Document& m_out;
+  QSet<int> m_markerSerials;
 };
 
 int Reader::findOrAppend(const TFontInfo& s)
@@ -210,8 +212,22 @@ Item Reader::markerItem(const QTextBlock& b)
                        && shell->level < ls[shell->listNo].levels.size();
     const bool sameKind = !valid || listTypeFor(lf.style()) == ListType::Bullet
                           || ls[shell->listNo].levels[shell->level].listType == listTypeFor(lf.style());
-    if (sameKind && (!valid || lf.indent() == shell->level + 1))
-      return *shell;
+    if (sameKind && (!valid || lf.indent() == shell->level + 1)) {
+      const int serial = b.blockFormat().intProperty(BridgeProperty::BlockSerial);
+      if (serial == 0 || !m_markerSerials.contains(serial)) {
+        m_markerSerials.insert(serial);
+        return *shell;
+      }
+      // Enter copies a block's format into the new block: the new item continues the list and owns none of
+      // the original's identity.
+      Item copy = *shell;
+      copy.reset = false;
+      copy.checkpoint.reset();
+      copy.tag.clear();
+      copy.hint.clear();
+      copy.name.clear();
+      return copy;
+    }
   }
   Item m;
   m.kind = ItemKind::Marker;

@@ -71,6 +71,7 @@ private:
   bool m_haveLastInline = false;
   QMap<std::tuple<int, int, int>, QTextList*> m_lists;
   QMap<std::pair<int, int>, int> m_resets;
+  int m_blockSerial = 0;
 };
 
 // The first block of a table cell shares its separator character with the cell, so its block character format
@@ -167,6 +168,7 @@ void Writer::writeParagraph(QTextCursor& c, const ItemList& items, size_t from, 
   size_t k = from;
   if (first.kind == ItemKind::Marker) {
     bf.setProperty(BridgeProperty::BlockItem, QVariant::fromValue(shellOf(first)));
+    bf.setProperty(BridgeProperty::BlockSerial, ++m_blockSerial);
     if (to == from + 1)
       bf.setProperty(BridgeProperty::MarkerAlone, true);
     c.setBlockFormat(bf);

@@ -13,6 +13,7 @@
 #include "settings/preferences.h"
 #include "settings/system_info.h"
 #include "support/scoped_config_home.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,6 @@ void registerPlainText()
   });
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 QString storedString(const QString& key, const QString& name)
 {
@@ -286,8 +281,8 @@ TEST_F(RecentFiles, OpenAndSaveAddThenARestartShowsThem)
   const QString notes = dir.filePath("notes.txt");
   const QString saved = dir.filePath("saved.txt");
   const QString page = dir.filePath("page.htm");
-  writeFile(notes, "some notes");
-  writeFile(page, "<p>x</p>");
+  ASSERT_TRUE(qv::test::writeFile(notes, "some notes"));
+  ASSERT_TRUE(qv::test::writeFile(page, "<p>x</p>"));
   {
     Window w;
     EXPECT_TRUE(recentCaptions(*w.form).isEmpty());
@@ -308,8 +303,8 @@ TEST_F(RecentFiles, ClickingOpensByTheLastThreeLetters)
 {
   const QString notes = dir.filePath("notes.txt");
   const QString letter = dir.filePath("letter.RTF");
-  writeFile(notes, "hello from the list");
-  writeFile(letter, "{\\rtf1 not readable yet}");
+  ASSERT_TRUE(qv::test::writeFile(notes, "hello from the list"));
+  ASSERT_TRUE(qv::test::writeFile(letter, "{\\rtf1 not readable yet}"));
   Window w;
   w.form->MostRecentFiles1->AddFile(letter);
   w.form->MostRecentFiles1->AddFile(notes);
@@ -332,7 +327,7 @@ TEST_F(RecentFiles, ClickingOpensByTheLastThreeLetters)
 TEST_F(RecentFiles, ModifiedDocumentAsksFirstAndCancelKeepsIt)
 {
   const QString notes = dir.filePath("notes.txt");
-  writeFile(notes, "listed");
+  ASSERT_TRUE(qv::test::writeFile(notes, "listed"));
   Window w;
   w.form->MostRecentFiles1->AddFile(notes);
   w.form->RichViewEdit1->insertPlainText("unsaved work");
@@ -347,8 +342,8 @@ TEST_F(RecentFiles, VanishedFileIsSaidAndDropped)
 {
   const QString gone = dir.filePath("gone.qvd");
   const QString kept = dir.filePath("kept.txt");
-  writeFile(gone, "x");
-  writeFile(kept, "y");
+  ASSERT_TRUE(qv::test::writeFile(gone, "x"));
+  ASSERT_TRUE(qv::test::writeFile(kept, "y"));
   {
     Window w;
     w.form->MostRecentFiles1->AddFile(kept);
@@ -445,7 +440,7 @@ TEST(Companions, StartedDirectlyAndNothingWhenGone)
   QTemporaryDir program;
   const QString script = program.filePath("Calcyra");
   const QString marker = program.filePath("started");
-  writeFile(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\n");
+  ASSERT_TRUE(qv::test::writeFile(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\n"));
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   Window w;
   w.form->ProgramFolder = program.path() + "/";

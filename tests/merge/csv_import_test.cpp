@@ -1,25 +1,13 @@
 // Preview and record-grid import: row and column counts, headings, skipped header, ragged files.
 #include "merge/csv_import.h"
 #include "support/scoped_config_home.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
-
-namespace {
-
-QString writeTemp(const QTemporaryDir& dir, const QByteArray& bytes)
-{
-  const QString path = dir.filePath("input.csv");
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return path;
-}
-
-} // namespace
 
 TEST(DelimiterChoice, FixedItemsOtherTextAndGuess)
 {
@@ -115,20 +103,20 @@ TEST(CsvImport, RaggedFileKeepsEveryFieldAndPadsShortRows)
 TEST(CsvImport, ShortFilesStillHaveTwoRows)
 {
   QTemporaryDir dir;
-  const CsvImportResult one = importCsvFile(writeTemp(dir, "a,b\n"), QStringLiteral(","), false);
+  const CsvImportResult one = importCsvFile(qv::test::writeTemp(dir, "a,b\n"), QStringLiteral(","), false);
   ASSERT_TRUE(one.ok);
   EXPECT_EQ(one.table.lineCount, 1);
   EXPECT_EQ(one.table.rows.size(), 2) << "heading row plus one empty record row";
   EXPECT_EQ(one.table.row(1), (QStringList{"", ""}));
 
-  const CsvImportResult empty = importCsvFile(writeTemp(dir, ""), std::nullopt, false);
+  const CsvImportResult empty = importCsvFile(qv::test::writeTemp(dir, ""), std::nullopt, false);
   ASSERT_TRUE(empty.ok);
   EXPECT_EQ(empty.table.lineCount, 1);
   EXPECT_EQ(empty.table.columns, 1);
   EXPECT_EQ(empty.table.rows.size(), 2);
   EXPECT_EQ(empty.table.delimiter, "\t");
 
-  const CsvImportResult blankTail = importCsvFile(writeTemp(dir, "a,b\nc,d\n\n"), QStringLiteral(","), false);
+  const CsvImportResult blankTail = importCsvFile(qv::test::writeTemp(dir, "a,b\nc,d\n\n"), QStringLiteral(","), false);
   EXPECT_EQ(blankTail.table.lineCount, 3) << "a blank line before the end is a line";
   EXPECT_EQ(blankTail.table.columns, 2) << "a final empty line does not collapse the grid to one column";
 }
@@ -136,7 +124,7 @@ TEST(CsvImport, ShortFilesStillHaveTwoRows)
 TEST(CsvImport, MultiCharacterDelimiterLeavesOneFieldPerLine)
 {
   QTemporaryDir dir;
-  const CsvImportResult r = importCsvFile(writeTemp(dir, "a;;b\nc;;d\n"), QStringLiteral(";;"), false);
+  const CsvImportResult r = importCsvFile(qv::test::writeTemp(dir, "a;;b\nc;;d\n"), QStringLiteral(";;"), false);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.table.columns, 1);
   EXPECT_EQ(r.table.fields(), QStringList{"a;;b"});

@@ -1,25 +1,13 @@
 // Reading delimited files: UTF-8 against the ANSI code page, byte-order mark, line ends, unreadable files.
 #include "merge/csv_text.h"
 #include "support/scoped_config_home.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
-
-namespace {
-
-QString writeTemp(const QTemporaryDir& dir, const QByteArray& bytes)
-{
-  const QString path = dir.filePath("input.csv");
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return path;
-}
-
-} // namespace
 
 TEST(CsvText, Utf8FileKeepsAccentedNames)
 {
@@ -120,7 +108,7 @@ TEST(CsvText, MissingFileIsAResultNotACrash)
 TEST(CsvText, NulBytesStayInTheLine)
 {
   QTemporaryDir dir;
-  const TextFileLines r = readTextFileLines(writeTemp(dir, QByteArray("a\0b,c\n", 6)), 1252);
+  const TextFileLines r = readTextFileLines(qv::test::writeTemp(dir, QByteArray("a\0b,c\n", 6)), 1252);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.lines, QStringList{QString("a") + QChar(0) + "b,c"});
 }

@@ -4,6 +4,7 @@
 #include "support/cli_runner.h"
 #include "support/scoped_config_home.h"
 #include "tests/nativeformat/sample_documents.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -22,11 +23,6 @@ using namespace qv::test;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 doc::Document bigDocument()
 {
@@ -37,7 +33,7 @@ TEST(NativeFile, SaveReplacesTheTargetAndLeavesNoTemporaryFile)
 {
   QTemporaryDir dir;
   const QString path = dir.filePath("letter.qvd");
-  ASSERT_TRUE(writeFile(path, "old contents"));
+  ASSERT_TRUE(qv::test::writeFile(path, "old contents"));
   QString error;
   ASSERT_TRUE(rvf::SaveDocumentFile(helloDocument(), path, &error)) << error.toStdString();
   EXPECT_EQ(readFixture(path), readFixture(dataPath("native/example-hello.qvd")));
@@ -57,7 +53,7 @@ TEST(NativeFile, SaveIntoAMissingOrUnwritableFolderFails)
   const QString locked = dir.filePath("locked");
   ASSERT_TRUE(QDir().mkdir(locked));
   const QString path = locked + "/letter.qvd";
-  ASSERT_TRUE(writeFile(path, "previous document"));
+  ASSERT_TRUE(qv::test::writeFile(path, "previous document"));
   ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
   EXPECT_FALSE(rvf::SaveDocumentFile(helloDocument(), path, &error));
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -69,7 +65,7 @@ TEST(NativeFile, FailedWriteKeepsThePreviousDocument)
 {
   QTemporaryDir dir;
   const QString path = dir.filePath("letter.qvd");
-  ASSERT_TRUE(writeFile(path, "previous document"));
+  ASSERT_TRUE(qv::test::writeFile(path, "previous document"));
   const doc::Document d = bigDocument();
   ASSERT_GT(rvf::saveDocumentBytes(d).size(), 8192);
   const pid_t child = fork();
@@ -133,7 +129,7 @@ TEST(NativeCli, DumpOfABrokenFilePrintsWhatWasReadAndFails)
 {
   QTemporaryDir dir;
   const QString path = dir.filePath("broken.qvd");
-  ASSERT_TRUE(writeFile(path, "-8 1 3\r\n0 1 0 0 0 0\r\nkept\r\n0 1  0 0 0 0\r\nlost\r\n"));
+  ASSERT_TRUE(qv::test::writeFile(path, "-8 1 3\r\n0 1 0 0 0 0\r\nkept\r\n0 1  0 0 0 0\r\nlost\r\n"));
   const CliResult r = runCli({"dump", path});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
@@ -158,7 +154,7 @@ TEST(NativeCli, ConvertRewritesWithTheProgramOptions)
                          + QByteArray("\0\0\0\0\x19\0\0\0\5\0\0\0\5\0\0\0\5\0\0\0\x0A\0\0\0\xBA\2\0\0\xBA\2\0\0\0", 33)
                                .toHex()
                          + "\r\n0 1 0 0 0 0\r\nHello\r\n";
-  ASSERT_TRUE(writeFile(in, hex));
+  ASSERT_TRUE(qv::test::writeFile(in, hex));
   const CliResult r = runCli({"convert", in, out});
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
   EXPECT_EQ(readFixture(out), readFixture(dataPath("native/example-hello.qvd")));
@@ -168,7 +164,7 @@ TEST(NativeCli, ConvertOfAnUnreadableFileWritesNothing)
 {
   QTemporaryDir dir;
   const QString in = dir.filePath("in.qvd"), out = dir.filePath("out.qvd");
-  ASSERT_TRUE(writeFile(in, "-8 1 3\r\n-3 3 0 0 2 0 0\r\n\r\nTWebP\r\n\x01\0\0\0x"));
+  ASSERT_TRUE(qv::test::writeFile(in, "-8 1 3\r\n-3 3 0 0 2 0 0\r\n\r\nTWebP\r\n\x01\0\0\0x"));
   const CliResult r = runCli({"convert", in, out});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("unknown picture class")) << r.err.constData();

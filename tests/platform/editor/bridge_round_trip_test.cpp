@@ -173,3 +173,45 @@ TEST(BridgeEditing, PlainQtDocumentBecomesUnicodeItems)
   for (const doc::Item& it : back.items)
     EXPECT_TRUE(back.styles.textStyles[it.styleNo].unicode);
 }
+
+// Enter in a numbered item copies the block's format, marker and all, into the new paragraph. The new item
+// must continue the list, not restart it or carry the first item's checkpoint.
+TEST(BridgeEditing, EnterInListItemContinuesTheList)
+{
+  doc::Document d;
+  d.styles = doc::defaultStyleSheet();
+  doc::TRVListInfo list;
+  doc::TRVListLevel level;
+  level.listType = doc::ListType::Decimal;
+  list.levels = {level};
+  d.styles.listStyles.append(list);
+  doc::Item marker;
+  marker.kind = doc::ItemKind::Marker;
+  marker.styleNo = -1;
+  marker.reset = true;
+  marker.startFrom = 5;
+  marker.checkpoint = doc::Checkpoint{QStringLiteral("first"), {}, false, false};
+  d.items.push_back(marker);
+  d.items.push_back(doc::textItem(QStringLiteral("five"), 0, 0, doc::ItemFlag::ContinuesParagraph));
+  const QByteArray unedited = rvf::saveDocumentBytes(d);
+  ASSERT_EQ(roundTrip(unedited), unedited);
+
+  QTextDocument qt;
+  editor::toQTextDocument(d, qt);
+  QTextCursor c(&qt);
+  c.movePosition(QTextCursor::End);
+  c.insertBlock();
+  c.insertText(QStringLiteral("six"));
+  const doc::Document back = editor::fromQTextDocument(qt);
+  std::vector<doc::Item> markers;
+  for (const doc::Item& it : back.items)
+    if (it.kind == doc::ItemKind::Marker)
+      markers.push_back(it);
+  ASSERT_EQ(markers.size(), 2u) << firstDifference(back.items, d.items);
+  EXPECT_TRUE(markers[0].reset);
+  EXPECT_EQ(markers[0].startFrom, 5);
+  ASSERT_TRUE(markers[0].checkpoint.has_value());
+  EXPECT_FALSE(markers[1].reset);
+  EXPECT_FALSE(markers[1].checkpoint.has_value());
+  EXPECT_EQ(markers[1].listNo, markers[0].listNo);
+}

@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 #include "support/scoped_config_home.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,18 +8,6 @@
 #include <gtest/gtest.h>
 
 using qv::Registry;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-} // namespace
 
 TEST(Registry, OpenWithoutCreateFailsOnMissingKeyAndCreateMakesIt)
 {
@@ -116,7 +105,7 @@ TEST(Registry, CorruptOrUnreadableStoreRunsOnDefaults)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qv::test::ScopedConfigHome home;
-    writeFile(Registry::storeFile(), c.bytes);
+    ASSERT_TRUE(qv::test::writeFile(Registry::storeFile(), c.bytes));
     Registry reg;
     ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Options", true));
     EXPECT_EQ(reg.readString("Units", "0"), "0");
@@ -129,7 +118,7 @@ TEST(Registry, UnwritableStoreKeepsValuesForTheRun)
 {
   qv::test::ScopedConfigHome home;
   // A plain file where the folder should be: nothing can be written below it.
-  writeFile(home.path() + "/Brightfold", "not a folder");
+  ASSERT_TRUE(qv::test::writeFile(home.path() + "/Brightfold", "not a folder"));
   Registry reg;
   ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale", true));
   reg.writeString("Language", "Français");
