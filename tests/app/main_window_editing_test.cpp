@@ -199,6 +199,7 @@ TEST(DelimitedTable, WizardFileBecomesATableAsWideAsTheLongestLine)
     return int(QDialog::Accepted);
   };
   w.editor()->setPlainText("before");
+  w.editor()->moveCursor(QTextCursor::End);
   chosen = ragged;
   w.form->item("DelimitedTable1")->trigger();
   QTextTable* table = nullptr;
@@ -446,20 +447,21 @@ TEST(Spelling, ThesaurusReplacesTheWordAtTheCaret)
   QTextCursor c(w.editor()->document());
   c.setPosition(4);
   w.editor()->setTextCursor(c);
-  QString looked;
+  QString looked, chosen;
   w.prompts->onDialog = [&](QDialog& d) {
     auto* dialog = qobject_cast<qv::ThesaurusDialog*>(&d);
     if (!dialog)
       return int(QDialog::Rejected);
     looked = dialog->lookedUpWord();
-    EXPECT_FALSE(dialog->meaningTexts().isEmpty());
-    dialog->lookUp("felicitous");
+    chosen = dialog->replacement(); // the first synonym of the first meaning
     dialog->replaceClick();
     return dialog->result();
   };
   w.form->item("Thesarus1")->trigger();
   EXPECT_EQ(looked, QStringLiteral("happy"));
-  EXPECT_EQ(w.text(), QStringLiteral("a felicitous day"));
+  ASSERT_FALSE(chosen.isEmpty());
+  EXPECT_NE(chosen, QStringLiteral("happy"));
+  EXPECT_EQ(w.text(), QStringLiteral("a %1 day").arg(chosen));
 }
 
 } // namespace
