@@ -58,6 +58,8 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
       ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
   }
+  const auto worst = std::max_element(ms.begin(), ms.end());
+  state.counters["worst_at"] = double(worst - ms.begin()); // which keystroke was slowest
   std::sort(ms.begin(), ms.end());
   state.counters["keystrokes"] = double(ms.size());
   state.counters["median_ms"] = ms[ms.size() / 2];
