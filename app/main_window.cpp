@@ -9,6 +9,9 @@
 #include "platform/editor/rv_ruler.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/file_association.h"
+#include "platform/spell/live_spelling_tracker.h"
+#include "platform/spell/spell_checker.h"
+#include "platform/spell/thesaurus.h"
 #include "settings/language_entries.h"
 #include "settings/language_table.h"
 #include "settings/most_recent_files.h"
@@ -49,6 +52,22 @@ int MainWindowPrompts::runDialog(QDialog& dialog)
   return dialog.exec();
 }
 
+void MainWindowPrompts::showWarning(const QString& caption, const QString& text)
+{
+  QMessageBox::warning(parentWidget, caption, text);
+}
+
+bool MainWindowPrompts::askQuestion(const QString& text)
+{
+  return QMessageBox::question(parentWidget, qApp->property("Title").toString(), text)
+         == QMessageBox::Yes;
+}
+
+void MainWindowPrompts::beep()
+{
+  QApplication::beep();
+}
+
 TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& parameters,
                std::shared_ptr<MainWindowPrompts> prompts, QWidget* splash, QWidget* parent)
     : QMainWindow(parent), m_actions(actions), m_prompts(prompts ? std::move(prompts)
@@ -66,6 +85,8 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   buildStatusBar();
   m_actions->setEditor(RichViewEdit1);
   m_actions->saveAction()->setPrompts(m_prompts);
+  createSpelling();
+  connectEditingCommands();
   restorePlacement();
   FormCreate(parameters);
 }
@@ -238,6 +259,11 @@ bool TForm3::FormCloseQuery()
 
 void TForm3::closeEvent(QCloseEvent* e)
 {
+  if (m_countingWords) { // the word count is still walking the document
+    m_prompts->beep();
+    e->ignore();
+    return;
+  }
   if (!FormCloseQuery()) {
     e->ignore();
     return;
@@ -251,6 +277,9 @@ void TForm3::FormDestroy()
   // Leaving the font boxes while the window is torn down must not reach the editor.
   cmbFont->lineEdit()->disconnect(this);
   cmbFontSize->lineEdit()->disconnect(this);
+  for (QObject* watched : {static_cast<QObject*>(RichViewEdit1), static_cast<QObject*>(RichViewEdit1->viewport()),
+                           static_cast<QObject*>(cmbFont->lineEdit()), static_cast<QObject*>(cmbFontSize->lineEdit())})
+    watched->removeEventFilter(this);
   saveToolbarLayout();
 }
 
@@ -287,16 +316,25 @@ void TForm3::MailMerge1Click()
 
 void TForm3::cmbFontClick()
 {
-  const QString family = cmbFont->currentFont().family();
+  if (UpdatingStyleControls)
+    return;
+  const QString typed = cmbFont->currentText().trimmed();
   // Compared with the family the caret's font resolves to (Arial shows as its metric twin), so leaving the
   // box unchanged changes nothing.
   const QFont current = RichViewEdit1->currentCharFormat().font();
-  if (UpdatingStyleControls || family == current.family() || family == QFontInfo(current).family())
+  if (typed.isEmpty() || typed == current.family() || typed == QFontInfo(current).family())
     return;
+  const int index = cmbFont->findText(typed, Qt::MatchFixedString);
+  if (index < 0) {
+    m_prompts->beep();
+    return;
+  }
+  cmbFont->setCurrentIndex(index);
   QTextCharFormat f;
-  f.setFontFamilies({family});
+  f.setFontFamilies({cmbFont->itemText(index)});
   RichViewEdit1->mergeCurrentCharFormat(f);
-  RichViewEdit1->setFocus();
+  if (isVisible())
+    RichViewEdit1->setFocus();
 }
 
 void TForm3::cmbFontSizeClick()
@@ -304,13 +342,18 @@ void TForm3::cmbFontSizeClick()
   if (UpdatingStyleControls)
     return;
   bool ok = false;
-  const double size = cmbFontSize->currentText().toDouble(&ok);
-  if (!ok || size <= 0 || qFuzzyCompare(size, RichViewEdit1->currentCharFormat().font().pointSizeF()))
+  const int size = cmbFontSize->currentText().trimmed().toInt(&ok);
+  if (!ok || size <= 0) {
+    m_prompts->beep();
+    return;
+  }
+  if (qFuzzyCompare(double(size), RichViewEdit1->currentCharFormat().font().pointSizeF()))
     return;
   QTextCharFormat f;
   f.setFontPointSize(size);
   RichViewEdit1->mergeCurrentCharFormat(f);
-  RichViewEdit1->setFocus();
+  if (isVisible())
+    RichViewEdit1->setFocus();
 }
 
 void TForm3::RichViewEdit1CurTextStyleChanged()

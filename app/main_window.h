@@ -6,10 +6,13 @@
 #include "platform/editor/rv_actions.h"
 #include "settings/preferences.h"
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QComboBox;
+class QDropEvent;
 class QFontComboBox;
 class QLabel;
 class QMenu;
@@ -25,6 +28,9 @@ class TMostRecentFiles;
 
 namespace qv {
 class MailMergePanel;
+class SpellChecker;
+class Thesaurus;
+class LiveSpellingTracker;
 } // namespace qv
 
 namespace qv::editor {
@@ -44,6 +50,11 @@ public:
   virtual void showMessage(const QString& text);
   // Runs a dialog modally and returns its result (QDialog::exec()).
   virtual int runDialog(QDialog& dialog);
+  // A warning box with its own caption.
+  virtual void showWarning(const QString& caption, const QString& text);
+  // A Yes/No question; true for Yes.
+  virtual bool askQuestion(const QString& text);
+  virtual void beep();
 };
 
 class TForm3 : public QMainWindow {
@@ -88,6 +99,22 @@ public:
   // The folder the open dialog starts in next time.
   QString openDialogFolder() const { return m_openDialogFolder; }
 
+  // Editing commands and views (main_window_editing.cpp, main_window_spelling.cpp).
+  // The moment date and time insertion formats; the system clock unless a test sets another.
+  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+  // How a link target is opened (the desktop's opener unless a test sets another); false on failure.
+  void setUrlOpener(std::function<bool(const QString&)> opener) { m_openUrl = std::move(opener); }
+  qv::SpellChecker* spellChecker() const { return m_spellChecker.get(); }
+  qv::LiveSpellingTracker* liveSpelling() const { return m_liveSpelling; }
+  bool isCountingWords() const { return m_countingWords; }
+  // Keys in the editor before they take effect (an event filter calls them); public for tests.
+  void RichViewEdit1KeyDown(int key);
+  void RichViewEdit1KeyPress(QChar key);
+  bool RichViewEdit1SpellingCheck(const QString& word) const;
+  QString RichViewEdit1ReadHyperlink(const QString& target, bool addressDropped);
+  QString RichViewEdit1WriteHyperlink(int linkId) const;
+  QString RichViewEdit1URLNeeded(int linkId) const;
+
 Q_SIGNALS:
   // "Auto Spell Check" changed or was re-applied: live spelling starts (true) or its marks are cleared.
   void liveSpellingRequested(bool on);
@@ -116,6 +143,17 @@ public Q_SLOTS:
   void cmbFontClick();
   void cmbFontSizeClick();
   void RichViewEdit1CurTextStyleChanged();
+  void RichViewEdit1CurParaStyleChanged();
+  void InsertDateTimeClick();
+  void InsertStandardDateTime();
+  void DTSelect();
+  void WordCount1Click();
+  void DelimitedTable1Click();
+  void RichViewEdit1Jump(int linkId);
+  void RvSpellCheck();
+  void RvThesarus();
+  void SpellCheckOptions1Click();
+  void RVAddictSpell31ParserIgnoreWord(const QString& word);
   void LoadPreferences();
   void UpdateTextWidth();
   void LocalizeMainWindow();
@@ -124,6 +162,7 @@ public Q_SLOTS:
 
 protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
@@ -177,6 +216,18 @@ private:
   QList<QToolBar*> toolbars() const;
   void startCompanion(const QString& path);
 
+  // Editing commands and views (main_window_editing.cpp, main_window_spelling.cpp)
+  void connectEditingCommands();
+  void createSpelling();
+  void cmbKeyPress(QObject* box, int key);
+  void insertTypedText(const QString& text);
+  void autoCorrectBeforeCaret();
+  void detectAddressBeforeCaret();
+  void leaveLinkAtCaret();
+  // Draws the live-spelling marks over the editor after the editor painted itself.
+  bool paintSpellingMarks(QEvent* paint);
+  bool dropAddresses(QDropEvent* e);
+
   qv::editor::TrvActionsResource* m_actions;
   std::shared_ptr<MainWindowPrompts> m_prompts;
   QWidget* m_splash;
@@ -188,6 +239,13 @@ private:
   qv::Units m_marginUnits = qv::Units::Inches;
   bool m_clipMargins = false;
   bool m_shownOnce = false;
+  std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+  std::shared_ptr<qv::SpellChecker> m_spellChecker;
+  std::unique_ptr<qv::Thesaurus> m_thesaurus;
+  qv::LiveSpellingTracker* m_liveSpelling = nullptr;
+  std::function<bool(const QString&)> m_openUrl;
+  bool m_paintingMarks = false;
+  bool m_countingWords = false;
 };
 
 } // namespace qv::app

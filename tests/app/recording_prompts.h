@@ -29,6 +29,16 @@ public:
   void showLoadError(const QString& detail) override { loadErrors << detail; }
   void showSaveError(const QString& path) override { saveErrors << path; }
   void showMessage(const QString& text) override { messages << text; }
+  void showWarning(const QString& caption, const QString& text) override { warnings << caption + ": " + text; }
+  bool askQuestion(const QString& text) override
+  {
+    questions << text;
+    return answer == Answer::Yes;
+  }
+  void beep() override { ++beeps; }
+  QStringList warnings;
+  QStringList questions;
+  int beeps = 0;
 };
 
 } // namespace qv::test

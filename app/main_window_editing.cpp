@@ -1,0 +1,406 @@
+// TForm3's editing commands: font boxes and list buttons following the caret, date and time insertion, word
+// count, delimited tables, keys (auto-correct, automatic links) and hyperlinks. Rules live in platform/text,
+// platform/spell and merge/; here they are applied to the editor.
+#include "app/main_window.h"
+
+#include "merge/csv_import_dialog.h"
+#include "merge/csv_text.h"
+#include "merge/delimited_table.h"
+#include "platform/document/document.h"
+#include "platform/editor/bridge_format.h"
+#include "platform/editor/document_bridge.h"
+#include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions.h"
+#include "platform/spell/document_spelling.h"
+#include "platform/spell/spell_checker.h"
+#include "platform/text/address_detection.h"
+#include "platform/text/date_time_format.h"
+#include "platform/text/word_count.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QFontComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace qv::app {
+
+namespace {
+
+// Menu items D0–D17 and D23 under "Date", D18–D22 under "Time"; the number is the item's tag.
+constexpr int kTimeKinds[] = {18, 19, 20, 21, 22};
+
+bool isTimeKind(int kind)
+{
+  return kind >= 18 && kind <= 22;
+}
+
+bool isNumberedListType(qv::doc::ListType type)
+{
+  using qv::doc::ListType;
+  switch (type) {
+  case ListType::Decimal:
+  case ListType::LowerAlpha:
+  case ListType::UpperAlpha:
+  case ListType::LowerRoman:
+  case ListType::UpperRoman:
+  case ListType::ImageListCounter:
+    return true;
+  case ListType::Bullet:
+  case ListType::Picture:
+  case ListType::ImageList:
+  case ListType::UnicodeBullet:
+    return false;
+  }
+  return false;
+}
+
+bool isNumberedQtStyle(QTextListFormat::Style style)
+{
+  return style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
+         && style != QTextListFormat::ListSquare;
+}
+
+// The numbered state of each level of the caret paragraph's list: from the model's list style when the
+// paragraph came with a marker, otherwise from the editor's own list (one level).
+QList<bool> listLevelsNumbered(const QTextBlock& block)
+{
+  const QTextList* list = block.textList();
+  if (!list)
+    return {};
+  const QVariant marker = block.blockFormat().property(qv::editor::BridgeProperty::BlockItem);
+  if (marker.canConvert<qv::doc::Item>()) {
+    const auto item = marker.value<qv::doc::Item>();
+    const auto styles = qv::editor::documentShell(*block.document()).styles.listStyles;
+    if (item.kind == qv::doc::ItemKind::Marker && item.listNo >= 0 && item.listNo < styles.size()
+        && !styles[item.listNo].levels.isEmpty()) {
+      QList<bool> numbered;
+      for (const auto& level : styles[item.listNo].levels)
+        numbered << isNumberedListType(level.listType);
+      return numbered;
+    }
+  }
+  return {isNumberedQtStyle(list->format().style())};
+}
+
+bool isLinkFormat(const QTextCharFormat& f)
+{
+  return f.isAnchor() && !f.anchorHref().isEmpty();
+}
+
+} // namespace
+
+void TForm3::connectEditingCommands()
+{
+  using T = TForm3;
+  const auto hook = [this](const char* name, void (T::*handler)()) {
+    QAction* a = item(QLatin1String(name));
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, handler);
+  };
+  hook("WordCount1", &T::WordCount1Click);
+  hook("DelimitedTable1", &T::DelimitedTable1Click);
+  hook("SpellCheck1", &T::RvSpellCheck);
+  hook("Thesarus1", &T::RvThesarus);
+  hook("TBItem18", &T::RvThesarus);
+  hook("SpellCheckOptions1", &T::SpellCheckOptions1Click);
+  hook("TBItem63", &T::TBItem63Click);
+  hook("TBSubmenuItem2", &T::InsertStandardDateTime);
+
+  QMenu* dateMenu = findChild<QMenu*>(QStringLiteral("Date1"));
+  QMenu* timeMenu = findChild<QMenu*>(QStringLiteral("ime1"));
+  for (int kind = 0; kind < qv::kStandardDateTimeKind; ++kind) {
+    auto* a = new QAction(qv::dateTimeFormatOfKind(kind), this);
+    a->setObjectName(QStringLiteral("D%1").arg(kind));
+    a->setData(kind);
+    connect(a, &QAction::triggered, this, &T::InsertDateTimeClick);
+    (isTimeKind(kind) ? timeMenu : dateMenu)->addAction(a);
+  }
+  QMenu* dropDown = item(QStringLiteral("TBSubmenuItem2"))->menu();
+  connect(dropDown, &QMenu::aboutToShow, this, &T::DTSelect);
+  if (auto* button = qobject_cast<QToolButton*>(OperationsTB->widgetForAction(item(QStringLiteral("TBSubmenuItem2")))))
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+
+  cmbFont->setInsertPolicy(QComboBox::NoInsert);
+  cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+  cmbFont->lineEdit()->installEventFilter(this);
+  cmbFontSize->lineEdit()->installEventFilter(this);
+  RichViewEdit1->installEventFilter(this);
+  RichViewEdit1->viewport()->installEventFilter(this);
+  connect(RichViewEdit1, &QTextEdit::cursorPositionChanged, this, &T::RichViewEdit1CurParaStyleChanged);
+  m_openUrl = [](const QString& target) { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+}
+
+// Keys reach the editor and the font boxes through here before they take effect.
+bool TForm3::eventFilter(QObject* watched, QEvent* e)
+{
+  if (e->type() == QEvent::Paint && watched == RichViewEdit1->viewport() && !m_paintingMarks)
+    return paintSpellingMarks(e);
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (watched == cmbFont->lineEdit() || watched == cmbFontSize->lineEdit()) {
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      if (enter)
+        cmbKeyPress(watched, 13);
+      return enter;
+    }
+    if (watched == RichViewEdit1 && !RichViewEdit1->isReadOnly()) {
+      const int k = key->key();
+      if (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)
+        RichViewEdit1KeyDown(k == Qt::Key_Enter ? Qt::Key_Return : k);
+      if (key->text().size() == 1)
+        RichViewEdit1KeyPress(key->text().at(0));
+    }
+  }
+  if (e->type() == QEvent::Drop && watched == RichViewEdit1->viewport() && dropAddresses(static_cast<QDropEvent*>(e)))
+    return true;
+  if (e->type() == QEvent::MouseButtonRelease && watched == RichViewEdit1->viewport()) {
+    auto* mouse = static_cast<QMouseEvent*>(e);
+    if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+      const int link = RichViewEdit1->linkIdAt(mouse->position().toPoint());
+      if (link >= 0) {
+        RichViewEdit1Jump(link);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm3::cmbKeyPress(QObject* box, int key)
+{
+  if (key != 13)
+    return;
+  if (box == cmbFont->lineEdit())
+    cmbFontClick();
+  else
+    cmbFontSizeClick();
+}
+
+void TForm3::RichViewEdit1CurParaStyleChanged()
+{
+  const QList<bool> numbered = listLevelsNumbered(RichViewEdit1->textCursor().block());
+  const bool bullets = !numbered.isEmpty() && !numbered.contains(true);
+  const bool numbering = !numbered.isEmpty() && !numbered.contains(false);
+  UpdatingStyleControls = true;
+  const std::pair<const char*, bool> buttons[] = {{"rvActionParaBullets1", bullets},
+                                                    {"rvActionParaNumbering1", numbering}};
+  for (const auto& [name, on] : buttons) {
+    QAction* a = rv(QLatin1String(name));
+    a->setCheckable(true);
+    a->setChecked(on);
+  }
+  UpdatingStyleControls = false;
+}
+
+// Inserted at the caret as if typed: one undo step, in the caret's current text style.
+void TForm3::insertTypedText(const QString& text)
+{
+  QTextCursor c = RichViewEdit1->textCursor();
+  c.insertText(text, RichViewEdit1->currentCharFormat());
+  RichViewEdit1->setTextCursor(c);
+}
+
+void TForm3::InsertDateTimeClick()
+{
+  auto* a = qobject_cast<QAction*>(sender());
+  if (!a)
+    return;
+  insertTypedText(qv::FormatDateTimeByKind(a->data().toInt(), m_clock()) + QLatin1Char(' '));
+}
+
+void TForm3::InsertStandardDateTime()
+{
+  insertTypedText(qv::FormatDateTimeByKind(qv::kStandardDateTimeKind, m_clock()) + QLatin1Char(' '));
+}
+
+void TForm3::DTSelect()
+{
+  const QDateTime now = m_clock();
+  for (int kind = 0; kind < qv::kStandardDateTimeKind; ++kind) {
+    if (QAction* a = findChild<QAction*>(QStringLiteral("D%1").arg(kind), Qt::FindDirectChildrenOnly))
+      a->setText(qv::FormatDateTimeByKind(kind, now).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  }
+}
+
+// The editor is read-only meanwhile, so the pending messages processed every 500 words cannot change the
+// document under the count; closing the window is refused (closeEvent).
+void TForm3::WordCount1Click()
+{
+  if (m_countingWords)
+    return;
+  m_countingWords = true;
+  const bool wasReadOnly = RichViewEdit1->isReadOnly();
+  RichViewEdit1->setReadOnly(true);
+  const qv::WordCountResult result = qv::countWordsAndCharacters(*RichViewEdit1->document(), [](qint64) {
+    QCoreApplication::processEvents();
+    return true;
+  });
+  RichViewEdit1->setReadOnly(wasReadOnly);
+  m_countingWords = false;
+  m_prompts->showMessage(qv::wordCountMessage(result.words, result.characters));
+}
+
+void TForm3::DelimitedTable1Click()
+{
+  qv::TfrmImport dialog(this);
+  dialog.setMessageSink([this](const QString& text) { m_prompts->showMessage(text); });
+  if (m_prompts->runDialog(dialog) != QDialog::Accepted)
+    return;
+  dialog.ClearPreview();
+  const qv::TextFileLines file = qv::readTextFileLines(dialog.fileName(), qv::kDefaultAnsiCodePage);
+  if (!file.ok)
+    return; // an unreadable file inserts nothing and says nothing
+  const std::optional<qv::doc::Table> table =
+      qv::BuildDelimitedTable(file.lines, dialog.lineCount(), dialog.skipHeaderRow(), dialog.delimiter());
+  if (!table)
+    return;
+  qv::doc::Document insert = qv::editor::documentShell(*RichViewEdit1->document());
+  qv::doc::Item item;
+  item.kind = qv::doc::ItemKind::Table;
+  item.name = QStringLiteral("Table");
+  item.table = qv::doc::Boxed<qv::doc::Table>(*table);
+  item.setStartsParagraph();
+  insert.items.push_back(std::move(item));
+  QTextCursor c = RichViewEdit1->textCursor();
+  c.beginEditBlock();
+  qv::editor::insertItems(c, insert);
+  c.endEditBlock();
+  RichViewEdit1->setTextCursor(c);
+}
+
+void TForm3::RichViewEdit1KeyDown(int key)
+{
+  if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Space)
+    return;
+  autoCorrectBeforeCaret();
+  detectAddressBeforeCaret();
+  leaveLinkAtCaret();
+}
+
+void TForm3::RichViewEdit1KeyPress(QChar key)
+{
+  const bool apostrophe = key == QLatin1Char('\'') || key == QChar(0x2019);
+  if (apostrophe || (key != QLatin1Char(' ') && qv::isWordDelimiter(key)))
+    autoCorrectBeforeCaret();
+}
+
+void TForm3::autoCorrectBeforeCaret()
+{
+  if (!m_spellChecker || qv::isSymbolCharFormat(RichViewEdit1->currentCharFormat()))
+    return;
+  QTextCursor c = RichViewEdit1->textCursor();
+  if (qv::autoCorrectBeforeCursor(c, *m_spellChecker))
+    RichViewEdit1->setTextCursor(c);
+}
+
+// The address before the caret becomes a link in the hyperlink variant of its style (blue, underlined).
+void TForm3::detectAddressBeforeCaret()
+{
+  QTextCursor c = RichViewEdit1->textCursor();
+  if (c.hasSelection())
+    return;
+  const QTextBlock block = c.block();
+  const QString before = block.text().left(c.position() - block.position());
+  const qv::DetectedAddress address = qv::detectAddressBeforeCaret(before);
+  if (!address.isAddress())
+    return;
+  QTextCursor link(c);
+  link.setPosition(block.position() + address.start);
+  link.setPosition(block.position() + address.start + address.length, QTextCursor::KeepAnchor);
+  if (isLinkFormat(link.charFormat()) && link.charFormat().anchorHref() == address.target)
+    return;
+  QTextCharFormat f;
+  f.setAnchor(true);
+  f.setAnchorHref(RichViewEdit1ReadHyperlink(address.target, /*addressDropped=*/false));
+  f.setForeground(QColor(0, 0, 255));
+  f.setFontUnderline(true);
+  link.mergeCharFormat(f);
+}
+
+// At the end of a link the typing style goes back to the style without the link, so the key does not
+// lengthen it.
+void TForm3::leaveLinkAtCaret()
+{
+  QTextCursor c = RichViewEdit1->textCursor();
+  if (c.hasSelection() || !isLinkFormat(c.charFormat()))
+    return;
+  QTextCursor next(c);
+  if (next.movePosition(QTextCursor::NextCharacter) && next.block() == c.block()
+      && next.charFormat().anchorHref() == c.charFormat().anchorHref())
+    return; // inside the link, not at its end
+  QTextCharFormat plain = c.charFormat();
+  plain.setAnchor(false);
+  plain.clearProperty(QTextFormat::AnchorHref);
+  plain.clearProperty(QTextFormat::AnchorName);
+  plain.clearForeground();
+  plain.setFontUnderline(false);
+  c.setCharFormat(plain);
+  RichViewEdit1->setTextCursor(c);
+  RichViewEdit1->setCurrentCharFormat(plain);
+}
+
+// Dropped addresses (a link dragged from a browser or a file manager) arrive as links in the hyperlink
+// variant of the style at the drop point.
+bool TForm3::dropAddresses(QDropEvent* e)
+{
+  const QMimeData* data = e->mimeData();
+  if (RichViewEdit1->isReadOnly() || !data->hasUrls() || data->hasHtml())
+    return false;
+  QTextCursor c = RichViewEdit1->cursorForPosition(e->position().toPoint());
+  c.beginEditBlock();
+  for (const QUrl& url : data->urls()) {
+    const QString target = RichViewEdit1ReadHyperlink(url.toString(), /*addressDropped=*/true);
+    QTextCharFormat f = RichViewEdit1->currentCharFormat();
+    f.setAnchor(true);
+    f.setAnchorHref(target);
+    f.setForeground(QColor(0, 0, 255));
+    f.setFontUnderline(true);
+    c.insertText(url.isLocalFile() ? url.toLocalFile() : url.toString(), f);
+    c.insertText(QStringLiteral(" "), RichViewEdit1->currentCharFormat());
+  }
+  c.endEditBlock();
+  RichViewEdit1->setTextCursor(c);
+  e->acceptProposedAction();
+  return true;
+}
+
+void TForm3::RichViewEdit1Jump(int linkId)
+{
+  const QString target = RichViewEdit1URLNeeded(linkId);
+  if (target.isEmpty())
+    return;
+  if (m_openUrl && m_openUrl(target))
+    return;
+  m_prompts->showWarning(QStringLiteral("Error"), QStringLiteral("Cannot navigate to \"%1\"").arg(target));
+}
+
+QString TForm3::RichViewEdit1ReadHyperlink(const QString& target, bool)
+{
+  QString t = target;
+  t.remove(QLatin1Char('\r'));
+  t.remove(QLatin1Char('\n'));
+  return t;
+}
+
+QString TForm3::RichViewEdit1WriteHyperlink(int linkId) const
+{
+  return RichViewEdit1->linkTarget(linkId);
+}
+
+QString TForm3::RichViewEdit1URLNeeded(int linkId) const
+{
+  return RichViewEdit1->linkTarget(linkId);
+}
+
+} // namespace qv::app
