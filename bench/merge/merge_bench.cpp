@@ -85,7 +85,7 @@ void BM_MergeLettersToPdf(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MergeLettersToPdf)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLettersToPdf)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
