@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTextCursor>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -44,7 +45,11 @@ int main(int argc, char** argv)
     qv::editor::RichViewEdit edit;
     edit.resize(900, 1000);
     qv::editor::toQTextDocument(doc, *edit.document());
-    edit.document()->pageCount(); // finishes the lazy layout the widget would do while scrolling
+    edit.show();
+    // The caret at the end, in view, makes the widget lay out every page before it, as scrolling there would.
+    edit.moveCursor(QTextCursor::End);
+    edit.ensureCursorVisible();
+    QCoreApplication::processEvents();
     editorHeight = int(edit.document()->documentLayout()->documentSize().height());
   }
   const qint64 ms = timer.elapsed();
