@@ -66,6 +66,7 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   buildStatusBar();
   m_actions->setEditor(RichViewEdit1);
   m_actions->saveAction()->setPrompts(m_prompts);
+  connectFileCommands();
   restorePlacement();
   FormCreate(parameters);
 }
