@@ -61,16 +61,19 @@ public:
     QMutexLocker lock(&sink().messageLock);
     sink().active = false;
   }
+  QStringList take()
+  {
+    QMutexLocker lock(&sink().messageLock);
+    QStringList messages;
+    messages.swap(sink().pending);
+    return messages;
+  }
+  // Damage poppler recovered from, one warning per reading step.
   void flush(const PdfReadHooks& hooks)
   {
-    QStringList messages;
-    {
-      QMutexLocker lock(&sink().messageLock);
-      messages.swap(sink().pending);
-    }
-    if (hooks.warning)
-      for (const QString& m : messages)
-        hooks.warning(m);
+    const QStringList messages = take();
+    if (hooks.warning && !messages.isEmpty())
+      hooks.warning(messages.join(QLatin1Char('\n')));
   }
 
 private:
@@ -124,9 +127,11 @@ PdfReadResult readPdfWords(const QString& path, const PdfReadHooks& hooks)
   DiagnosticScope diagnostics;
   const QByteArray file = QFile::encodeName(path);
   DocumentPtr doc = load(file);
-  diagnostics.flush(hooks);
   if (!doc) {
-    result.error = QStringLiteral("%1: not a readable PDF file").arg(path);
+    // Not a document at all: what poppler said is the reason, not a warning about a document.
+    const QStringList said = diagnostics.take();
+    result.error = QStringLiteral("%1: not a readable PDF file").arg(path)
+        + (said.isEmpty() ? QString() : QStringLiteral(" (") + said.join(QStringLiteral("; ")) + QLatin1Char(')'));
     return result;
   }
   // A locked document must not be asked for its pages: poppler crashes there.
@@ -141,6 +146,10 @@ PdfReadResult readPdfWords(const QString& path, const PdfReadHooks& hooks)
     if (retry)
       doc = std::move(retry);
   }
+  // "Incorrect password" and the like belong to the prompt, which already asked again.
+  if (doc->is_encrypted())
+    diagnostics.take();
+  diagnostics.flush(hooks);
   result.pageCount = doc->pages();
   for (int i = 0; i < result.pageCount; ++i) {
     if (hooks.progress)

@@ -144,7 +144,7 @@ TEST_F(FileCommands, OpenChoosesTheReaderByExtension)
   };
   const Case cases[] = {
       {"readme.ini", "[a]\nkey=value\n", "[a]\nkey=value", "Quorvale Ember : readme.ini", true},
-      {"LETTER.RTF", "{\\rtf1\\ansi Hello RTF\\par}", "Hello RTF", "Quorvale Ember : LETTER.RTF", true},
+      {"LETTER.RTF", "{\\rtf1\\ansi Hello RTF}", "Hello RTF", "Quorvale Ember : LETTER.RTF", true},
       {"page.shtml", "<html><body><p>Hello <b>HTML</b></p></body></html>", "Hello HTML",
        "Quorvale Ember : Untitled.qvd (*)", false},
       {"report.PDF", {}, "From the PDF", "Quorvale Ember : Untitled.qvd (*)", false},
@@ -247,7 +247,7 @@ TEST_F(FileCommands, ImportOffersOnlyTheBuiltInReadersWithoutAConverter)
   qputenv("PATH", dir.path().toUtf8()); // an empty folder: no LibreOffice
   recreate();
   qputenv("PATH", path);
-  prompts->chosenFile = write("in.rtf", "{\\rtf1\\ansi Imported\\par}");
+  prompts->chosenFile = write("in.rtf", "{\\rtf1\\ansi Imported}");
   form->Import1Click();
   EXPECT_EQ(prompts->filters.back(), "RTF (Built-In)|*.rtf|HTML (Built-In)|*.htm;*.html;*.shtml");
   EXPECT_EQ(editorText(), "Imported");
@@ -274,7 +274,7 @@ QString fakeOffice(const QString& folder, bool succeed)
           "  shift\n"
           "done\n");
   if (succeed)
-    f.write("mkdir -p \"$out\"\nname=$(basename \"$1\")\nprintf '{\\\\rtf1 converted %s\\\\par}' \"$name\" > \"$out/${name%.*}.rtf\"\n");
+    f.write("mkdir -p \"$out\"\nname=$(basename \"$1\")\nprintf '{\\\\rtf1 converted %s}' \"$name\" > \"$out/${name%.*}.rtf\"\n");
   else
     f.write("echo 'source file could not be loaded'\nexit 1\n");
   f.close();
