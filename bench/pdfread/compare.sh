@@ -3,7 +3,7 @@
 # Needs a built tree (bench/pdf_open) and poppler-utils. Usage: bench/pdfread/compare.sh [build-dir] [sections]
 set -euo pipefail
 build_dir=${1:-build}
-sections=${2:-42}
+sections=${2:-162}
 cd "$(dirname "$0")/../.."
 open="$build_dir/bench/pdf_open"
 [ -x "$open" ] || { echo "compare.sh: $open not built" >&2; exit 1; }

@@ -26,7 +26,7 @@ QString generatedHtml(int pages)
     for (int p = 0; p < 5; ++p) {
       out << "<p>";
       for (int i = 0; i < 60; ++i, ++w)
-        out << (i % 17 == 5 ? "<i>" : "") << words[(w * 7 + p) % 14] << (i % 17 == 5 ? "</i>" : "") << ' ';
+        out << (i % 17 == 5 ? "<i>" : "") << words[(w * 5 + p / 2) % 14] << (i % 17 == 5 ? "</i>" : "") << ' ';
       out << "</p>";
     }
   }
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   if (args.size() >= 2 && args[0] == QLatin1String("--generate"))
-    return generate(args[1], args.value(2, QStringLiteral("42")).toInt());
+    return generate(args[1], args.value(2, QStringLiteral("162")).toInt());
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: pdf_open FILE.pdf | pdf_open --generate OUT.pdf [sections]\n");
     return 2;

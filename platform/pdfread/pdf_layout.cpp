@@ -178,7 +178,8 @@ PdfFontFace fontFaceFromName(const QString& pdfFontName)
       || lower.contains(QLatin1String("demi"));
   face.italic = lower.contains(QLatin1String("italic")) || lower.contains(QLatin1String("oblique"));
   // The family is what comes before the style part ("Arial-BoldMT", "Verdana,Bold").
-  QString family = name.section(QRegularExpression(QStringLiteral("[-,]")), 0, 0);
+  static const QRegularExpression styleSeparator(QStringLiteral("[-,]"));
+  QString family = name.section(styleSeparator, 0, 0);
   if (familyTwins().contains(family))
     return {familyTwins().value(family), face.bold, face.italic};
   static const QRegularExpression psSuffix(QStringLiteral("(PSMT|MT|PS)$"));
@@ -218,6 +219,18 @@ int PdfDocumentBuilder::textStyle(const PdfFontFace& face, int size)
   return int(m_doc.styles.textStyles.size()) - 1;
 }
 
+int PdfDocumentBuilder::styleForWord(const PdfWord& w)
+{
+  const int size = std::max(1, int(std::lround(w.fontSize)));
+  const QPair<QString, int> key(w.fontName, size);
+  const auto it = m_styleByFont.constFind(key);
+  if (it != m_styleByFont.constEnd())
+    return *it;
+  const int style = textStyle(fontFaceFromName(w.fontName), size);
+  m_styleByFont.insert(key, style);
+  return style;
+}
+
 int PdfDocumentBuilder::paraStyle(const TParaInfo& para)
 {
   for (int i = 0; i < m_doc.styles.paraStyles.size(); ++i)
@@ -247,8 +260,7 @@ void PdfDocumentBuilder::addPage(const PdfPageWords& page)
     const PdfWord* previous = nullptr;
     for (const Line* line : p.lines) {
       for (const PdfWord* w : line->words) {
-        const PdfFontFace face = fontFaceFromName(w->fontName);
-        const int style = textStyle(face, std::max(1, int(std::lround(w->fontSize))));
+        const int style = styleForWord(*w);
         QString separator;
         bool tab = false;
         if (previous) {

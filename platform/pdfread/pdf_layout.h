@@ -5,6 +5,9 @@
 #include "platform/document/document.h"
 #include "platform/pdfread/pdf_words.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace qv::pdfread {
 
 // The family and the bold/italic bits a PDF font name stands for ("ABCDEF+Arial-BoldItalicMT" → Arial, bold,
@@ -27,9 +30,12 @@ public:
 
 private:
   int textStyle(const PdfFontFace& face, int size);
+  int styleForWord(const PdfWord& w);
   int paraStyle(const doc::TParaInfo& para);
   doc::Document m_doc;
   int m_pages = 0;
+  // Thousands of words share a handful of fonts: their style index by (font name, size).
+  QHash<QPair<QString, int>, int> m_styleByFont;
 };
 
 } // namespace qv::pdfread
