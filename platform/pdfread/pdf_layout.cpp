@@ -95,8 +95,10 @@ bool flowsInto(const Paragraph& p, const Line& a, const Line& b, const TextArea&
   const double gap = b.top - a.bottom;
   if (gap > 0.6 * a.size || gap < -0.5 * a.size)
     return false;
+  // An indented block (a quotation) is usually indented on the right by as much: its measure ends earlier.
+  const double indent = std::max(0.0, std::min(a.left, b.left) - area.left);
   const double firstWord = b.words.front()->box.width();
-  if (a.right + firstWord + 0.25 * a.size < area.right - 0.5 * a.size)
+  if (a.right + firstWord + 0.25 * a.size < area.right - indent - 0.5 * a.size)
     return false;
   if (p.lines.size() == 1) // the first line may carry a first-line indent either way
     return b.left <= a.left + 0.5 * a.size || std::abs(b.left - a.left) <= 0.5 * a.size;

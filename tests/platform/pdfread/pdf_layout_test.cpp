@@ -55,6 +55,16 @@ TEST(PdfLayout, LinesThatFlowJoinAndShortLinesEndParagraphs)
             QStringList({kFull1 + " " + kFull2 + " end of one.", "Alone.", kFull1 + " last"}));
 }
 
+TEST(PdfLayout, AnIndentedQuotationFlowsWithinItsOwnMeasure)
+{
+  // Indented 36 pt on both sides: its lines end 36 pt before the page's text does.
+  const QString quote = "aaaaaaaa bbbbbbbb cccccccc dddddddd eeeeeeee ffffffff gggggggg";
+  PdfDocumentBuilder b;
+  b.addPage(page({line(100, 72, kFull1), line(128.8, 108, quote), line(143.2, 108, "than one line."),
+                  line(172, 72, "After.")}));
+  EXPECT_EQ(paragraphs(b.document()), QStringList({kFull1, quote + " than one line.", "After."}));
+}
+
 TEST(PdfLayout, WhatKeepsLinesApart)
 {
   struct Case {
