@@ -171,7 +171,26 @@ TEST_F(FileCommands, APdfIsANewDocumentThatSaveAsksANameFor)
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
   actions->saveAction()->trigger();
   EXPECT_EQ(prompts->saveAsAsked, 1);
-  EXPECT_EQ(prompts->saveFolders, QStringList{form->PersonalFolder});
+  actions->action("rvActionSaveAs1")->trigger();
+  EXPECT_EQ(prompts->saveAsAsked, 2);
+  EXPECT_EQ(prompts->saveFolders, QStringList({form->PersonalFolder, form->PersonalFolder}));
+}
+
+TEST_F(FileCommands, OpenAndImportAskTheCloseQuestionFirst)
+{
+  const QString other = write("other.txt", "other");
+  for (void (TForm3::*command)() : {&TForm3::Load1Click, &TForm3::Import1Click}) {
+    form->RichViewEdit1->setPlainText("unsaved");
+    form->RichViewEdit1->setModified(true);
+    prompts->askedNames.clear();
+    prompts->filters.clear();
+    prompts->chosenFile = other;
+    prompts->answer = qv::editor::DocumentPrompts::Answer::Cancel;
+    (form.get()->*command)();
+    EXPECT_EQ(prompts->askedNames, QStringList{"Untitled.qvd"});
+    EXPECT_TRUE(prompts->filters.isEmpty()); // Cancel: no dialog, nothing replaced
+    EXPECT_EQ(editorText(), "unsaved");
+  }
 }
 
 TEST_F(FileCommands, PdfProgressIsPaintedPageByPageThenCleared)
