@@ -166,6 +166,60 @@ const QHash<QString, QString>& familyTwins()
   return twins;
 }
 
+enum class Gap { None, Space, Tab };
+
+Gap gapBefore(const PdfWord* previous, const PdfWord& w, bool sameLine)
+{
+  if (!previous)
+    return Gap::None;
+  const double gap = w.box.left() - previous->box.right();
+  if (sameLine && gap > 3 * previous->fontSize)
+    return Gap::Tab;
+  if (!sameLine && previous->text.size() > 1 && previous->text.endsWith(QLatin1Char('-')))
+    return Gap::None; // a word broken at the line's end joins up again
+  if (previous->spaceAfter || !sameLine || gap > 0.1 * previous->fontSize)
+    return Gap::Space;
+  return Gap::None;
+}
+
+// A paragraph's words as runs: one text item per stretch of one style, a tab item at a wide gap.
+struct RunWriter {
+  ItemList& items;
+  int paraNo;
+  bool newPage;
+  bool starts = true;
+  int runStyle = -1;
+
+  void tab()
+  {
+    Item t;
+    t.kind = ItemKind::Tab;
+    t.styleNo = runStyle;
+    t.paraNo = paraNo;
+    t.setContinuesParagraph();
+    items.push_back(std::move(t));
+    runStyle = -1;
+  }
+  void word(const QString& text, int style, bool spaceBefore)
+  {
+    const QString separator = spaceBefore && !starts ? QStringLiteral(" ") : QString();
+    if (style == runStyle) {
+      items.back().text += separator + text;
+      return;
+    }
+    if (!separator.isEmpty())
+      items.back().text += separator;
+    Item item = textItem(text, style, paraNo, ItemFlag::UnicodeText);
+    if (starts)
+      item.setStartsParagraph(newPage);
+    else
+      item.setContinuesParagraph();
+    items.push_back(std::move(item));
+    runStyle = style;
+    starts = false;
+  }
+};
+
 } // namespace
 
 PdfFontFace fontFaceFromName(const QString& pdfFontName)
@@ -211,7 +265,7 @@ int PdfDocumentBuilder::textStyle(const PdfFontFace& face, int size)
   f.fontName = face.family;
   f.size = size;
   f.color = clBlack;
-  f.style = (face.bold ? FontStyle::Bold : 0) | (face.italic ? FontStyle::Italic : 0);
+  f.style = (face.bold ? quint32(FontStyle::Bold) : 0u) | (face.italic ? quint32(FontStyle::Italic) : 0u);
   f.jumpCursor = crDefault;
   f.unicode = true;
   for (int i = 0; i < m_doc.styles.textStyles.size(); ++i)
@@ -256,53 +310,18 @@ void PdfDocumentBuilder::addPage(const PdfPageWords& page)
     TParaInfo format = paragraphFormat(p, area);
     if (newPage)
       format.spaceBefore = 0;
-    const int paraNo = paraStyle(format);
-    bool starts = true;
-    int runStyle = -1;
+    RunWriter runs{m_doc.items, paraStyle(format), newPage};
     const PdfWord* previous = nullptr;
     for (const Line* line : p.lines) {
       for (const PdfWord* w : line->words) {
-        const int style = styleForWord(*w);
-        QString separator;
-        bool tab = false;
-        if (previous) {
-          const bool sameLineAsPrevious = line->words.front() != w;
-          const double gap = w->box.left() - previous->box.right();
-          if (sameLineAsPrevious && gap > 3 * previous->fontSize)
-            tab = true;
-          else if (!sameLineAsPrevious && previous->text.endsWith(QLatin1Char('-')) && previous->text.size() > 1)
-            separator.clear(); // a word broken at the line's end joins up again
-          else if (previous->spaceAfter || !sameLineAsPrevious || gap > 0.1 * previous->fontSize)
-            separator = QStringLiteral(" ");
-        }
-        if (tab) {
-          Item t;
-          t.kind = ItemKind::Tab;
-          t.styleNo = runStyle;
-          t.paraNo = paraNo;
-          t.setContinuesParagraph();
-          m_doc.items.push_back(std::move(t));
-          runStyle = -1;
-        }
-        if (style == runStyle) {
-          m_doc.items.back().text += separator + w->text;
-        } else {
-          if (!separator.isEmpty() && !m_doc.items.empty() && !starts)
-            m_doc.items.back().text += separator;
-          Item item = textItem(w->text, style, paraNo, ItemFlag::UnicodeText);
-          if (starts)
-            item.setStartsParagraph(newPage);
-          else
-            item.setContinuesParagraph();
-          item.flags |= ItemFlag::UnicodeText;
-          m_doc.items.push_back(std::move(item));
-          runStyle = style;
-          starts = false;
-          newPage = false;
-        }
+        const Gap gap = gapBefore(previous, *w, /*sameLine=*/previous && line->words.front() != w);
+        if (gap == Gap::Tab)
+          runs.tab();
+        runs.word(w->text, styleForWord(*w), gap == Gap::Space);
         previous = w;
       }
     }
+    newPage = false;
   }
 }
 
