@@ -108,7 +108,9 @@ PdfPageWords pageWords(const poppler::page& page)
     const poppler::rectf box = b.bbox();
     w.box = QRectF(box.x(), box.y(), box.width(), box.height());
     if (b.has_font_info()) {
-      w.fontName = QString::fromStdString(b.get_font_name());
+      // The middle glyph's font: an opening quote or a symbol at the start often comes from another font.
+      const int middle = int(w.text.toUcs4().size()) / 2;
+      w.fontName = QString::fromStdString(b.get_font_name(middle));
       w.fontSize = b.get_font_size();
     }
     if (w.fontSize <= 0)
