@@ -219,6 +219,15 @@ TEST_F(FileCommands, ConversionFailedWhenNothingUsableCameOut)
   }
 }
 
+TEST_F(FileCommands, RecoveredDamageIsShownAsAWarningAndTheTextStillOpens)
+{
+  open(write("damaged.pdf", qv::test::pdfWithoutXref()));
+  ASSERT_EQ(prompts->messages.size(), 1);
+  EXPECT_TRUE(prompts->messages[0].contains("XRef", Qt::CaseInsensitive)) << prompts->messages[0].toStdString();
+  EXPECT_EQ(editorText(), "still readable");
+  EXPECT_EQ(panel(0)->text(), QString());
+}
+
 TEST_F(FileCommands, PasswordPromptAsksAgainWhenWrongAndCancelStops)
 {
   ASSERT_TRUE(qv::test::writePdf(dir.filePath("plain.pdf"), {DrawnPage{{"confidential", 72, 100}}}));

@@ -56,6 +56,19 @@ inline DrawnPage bodyLines(const QStringList& lines, double top = 100)
   return page;
 }
 
+// A one-page PDF with no cross-reference table at all: poppler rebuilds one and says so; the text stays
+// readable ("still readable").
+inline QByteArray pdfWithoutXref()
+{
+  return "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+         "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+         "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+         "/Resources << /Font << /F1 5 0 R >> >> >> endobj\n"
+         "4 0 obj << /Length 44 >> stream\nBT /F1 12 Tf 72 700 Td (still readable) Tj ET\nendstream endobj\n"
+         "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+         "trailer << /Root 1 0 R >>\n%%EOF\n";
+}
+
 // qpdf's 256-bit encryption with a user password.
 inline bool encryptPdf(const QString& in, const QString& out, const QString& userPassword)
 {
