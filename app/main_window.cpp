@@ -87,6 +87,7 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   m_actions->saveAction()->setPrompts(m_prompts);
   createSpelling();
   connectEditingCommands();
+  connectFileCommands();
   restorePlacement();
   FormCreate(parameters);
 }

@@ -21,6 +21,10 @@ class QToolBar;
 
 class QDialog;
 
+namespace qv::doc {
+struct Document;
+} // namespace qv::doc
+
 namespace qv {
 class LanguageTable;
 class TMostRecentFiles;
@@ -34,6 +38,7 @@ class LiveSpellingTracker;
 } // namespace qv
 
 namespace qv::editor {
+class TRVOfficeConverter;
 class RichViewEdit;
 class RVRuler;
 class TrvActionsResource;
@@ -42,6 +47,16 @@ class TrvActionsResource;
 namespace qv::app {
 
 class TAboutBox;
+class TPasswordDlg;
+
+// The shared open dialog OCD: a "description|patterns|…" filter, the 1-based filter index, the folder it starts
+// in and the file chosen last.
+struct OpenDialogState {
+  QString filter;
+  int filterIndex = 1;
+  QString initialDir;
+  QString fileName;
+};
 
 // The window's own messages on top of the file actions' questions; tests substitute all of them.
 class MainWindowPrompts : public qv::editor::DocumentPrompts {
@@ -55,6 +70,8 @@ public:
   // A Yes/No question; true for Yes.
   virtual bool askQuestion(const QString& text);
   virtual void beep();
+  // Runs the open dialog on `ocd`; true with ocd.fileName and ocd.filterIndex set when a file was chosen.
+  virtual bool runOpenDialog(OpenDialogState& ocd);
 };
 
 class TForm3 : public QMainWindow {
@@ -78,6 +95,10 @@ public:
   // The spell checker's and thesaurus's own interface languages, set by LocalizeMainWindow.
   QString SpellCheckerInterfaceLanguage = QStringLiteral("English");
   QString ThesaurusInterfaceLanguage = QStringLiteral("English");
+  // Document life cycle (main_window_file.cpp, main_window_pdf.cpp).
+  OpenDialogState OCD;
+  TPasswordDlg* PasswordDlg = nullptr; // the long-lived prompt, set by the start-up; made on demand otherwise
+  qv::editor::TRVOfficeConverter* rvc = nullptr; // owned by the window
 
   qv::editor::RichViewEdit* RichViewEdit1 = nullptr;
   qv::editor::RVRuler* RVRuler1 = nullptr;
@@ -159,6 +180,11 @@ public Q_SLOTS:
   void LocalizeMainWindow();
   // Step 16 of FormCreate: companions in ProgramFolder; menu items enabled exactly when found.
   void LookForCompanions();
+  void Load1Click();
+  void Import1Click();
+  // The PDF object's events: false from the password prompt stops loading.
+  bool gtPDFDocument1Password(QString& password);
+  void gtPDFDocument1Warning(const QString& message);
 
 protected:
   bool event(QEvent* e) override;
@@ -191,6 +217,15 @@ private:
   void setCaption(const QString& name, const QString& caption);
   void setHint(const QString& name, const QString& hint);
   QMenu* menu(const QString& objectName) const;
+
+  // Document life cycle (main_window_file.cpp, main_window_pdf.cpp)
+  void connectFileCommands();
+  void openChosenFile(const QString& path);
+  void loadIntoEditor(const qv::doc::Document& d);
+  void openHtmlFile(const QString& path);
+  void openPdfFile(const QString& path);
+  void runInBackground(const std::function<void()>& work);
+  bool importChosenFile(const QString& path, int filterIndex, QString* error);
 
   // Layout (main_window_layout.cpp)
   void createWindowActions();

@@ -66,6 +66,7 @@ void Startup::createWindows()
   m_ppmForm = std::make_unique<TppmForm>();
   logStartup(QStringLiteral("ppmForm"));
   m_passwordDlg = std::make_unique<TPasswordDlg>();
+  m_form3->PasswordDlg = m_passwordDlg.get();
   logStartup(QStringLiteral("PasswordDlg"));
 }
 

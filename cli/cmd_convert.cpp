@@ -1,5 +1,5 @@
 // quorvale-cli convert IN OUT: reads a document and writes it in the format OUT's extension names
-// (qvd, rtf, htm/html, txt; case-insensitive).
+// (qvd, rtf, htm/html, txt; case-insensitive). A PDF input is converted the way the editor opens it.
 #include "cli/cli_command.h"
 #include "platform/editor/document_io.h"
 
@@ -17,7 +17,7 @@ int runConvert(const QStringList& args)
 
 const qv::cli::CommandRegistration registration({QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
                                                  QStringLiteral("read IN and write it as OUT, each in the format "
-                                                                "its extension names (qvd, rtf, html, txt)"),
+                                                                "its extension names (qvd, rtf, html, txt; pdf as input)"),
                                                  runConvert});
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "platform/editor/html_export.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_action_insert_file.h"
+#include "platform/editor/rv_action_save_as.h"
+#include "platform/pdfread/pdf_open.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +45,7 @@ bool writeNative(const Document& d, const QString& path, QString* error)
   return rvf::SaveDocumentFile(d, path, error);
 }
 
-DocumentFileResult readHtml(const QString& path)
+DocumentFileResult readHtmlWithPictures(const QString& path, const QString& pictureFolder)
 {
   DocumentFileResult out;
   QFile file(path);
@@ -52,12 +54,17 @@ DocumentFileResult readHtml(const QString& path)
     return out;
   }
   const QByteArray bytes = file.readAll();
-  const QString folder = QFileInfo(path).absolutePath();
+  const QString folder = pictureFolder.isEmpty() ? QFileInfo(path).absolutePath() : pictureFolder;
   out.document = importHtml(QString::fromUtf8(bytes), [folder](const QString& src, int w, int h) {
     return ImageRequired2(folder, src, w, h);
   });
   out.ok = true;
   return out;
+}
+
+DocumentFileResult readHtml(const QString& path)
+{
+  return readHtmlWithPictures(path, {});
 }
 
 bool writeHtml(const Document& d, const QString& path, QString* error)
@@ -97,6 +104,20 @@ bool writeText(const Document& d, const QString& path, QString* error)
   return writePlainTextFile(d, path, {}, error);
 }
 
+// PDF input goes the way the window opens it; without a password prompt a locked file fails.
+DocumentFileResult readPdf(const QString& path)
+{
+  DocumentFileResult out;
+  pdfread::PdfReadHooks hooks;
+  hooks.warning = [&out](const QString& message) { out.warnings.append(message); };
+  pdfread::PdfOpenResult r = pdfread::openPdfAsDocument(path, {}, hooks);
+  out.document = std::move(r.document);
+  out.ok = !r.failed;
+  if (r.failed)
+    out.error = r.conversion.error.isEmpty() ? QStringLiteral("%1: Conversion failed").arg(path) : r.conversion.error;
+  return out;
+}
+
 struct FormatIo {
   DocumentType type;
   DocumentFileResult (*read)(const QString&);
@@ -108,6 +129,7 @@ const FormatIo kFormats[] = {
   {DocumentType::Html, readHtml, writeHtml},
   {DocumentType::Rtf, readRtf, writeRtf},
   {DocumentType::Text, readText, writeText},
+  {DocumentType::Pdf, readPdf, nullptr},
 };
 
 const FormatIo* formatFor(const QString& path)
@@ -132,6 +154,8 @@ DocumentType documentTypeForPath(const QString& path)
     return DocumentType::Html;
   if (ext == QLatin1String("txt"))
     return DocumentType::Text;
+  if (ext == QLatin1String("pdf"))
+    return DocumentType::Pdf;
   return DocumentType::Unknown;
 }
 
@@ -144,6 +168,18 @@ DocumentFileResult readDocumentFile(const QString& path)
     return out;
   }
   return f->read(path);
+}
+
+DocumentFileResult readDocumentAs(const QString& path, DocumentType type, const QString& pictureFolder)
+{
+  if (type == DocumentType::Html)
+    return readHtmlWithPictures(path, pictureFolder);
+  for (const FormatIo& f : kFormats)
+    if (f.type == type && f.read)
+      return f.read(path);
+  DocumentFileResult out;
+  out.error = QStringLiteral("%1: no reader for this file type").arg(path);
+  return out;
 }
 
 bool writeDocumentFile(const Document& d, const QString& path, QString* error)
@@ -280,6 +316,24 @@ void registerDocumentFormats()
     return writePlainText(fromQTextDocument(qt), out);
   });
   RichViewEdit::setRtfClipboardCodec({encodeSelectionRtf, insertRtf});
+  // Export writes a copy; HTML pictures go beside the page named "img…".
+  // The chosen format decides, whatever extension the name was given.
+  const struct {
+    const char* description;
+    const char* extension;
+    DocumentType type;
+  } exports[] = {{"RTF Files (*.rtf)", "rtf", DocumentType::Rtf},
+                 {"HTML Files (*.htm *.html)", "html", DocumentType::Html},
+                 {"Text Files (*.txt)", "txt", DocumentType::Text}};
+  for (const auto& e : exports) {
+    auto write = [type = e.type](const QTextDocument& qt, const QString& path, QString* error) {
+      for (const FormatIo& f : kFormats)
+        if (f.type == type && f.write)
+          return f.write(fromQTextDocument(qt), path, error);
+      return false;
+    };
+    registerExportFormat({QString::fromLatin1(e.description), QString::fromLatin1(e.extension), write});
+  }
 }
 
 } // namespace qv::editor

@@ -13,9 +13,9 @@ class QTextEdit;
 
 namespace qv::editor {
 
-enum class DocumentType { Native, Rtf, Html, Text, Unknown };
+enum class DocumentType { Native, Rtf, Html, Text, Pdf, Unknown };
 
-// By extension, case-insensitive: .qvd, .rtf, .htm/.html, .txt.
+// By extension, case-insensitive: .qvd, .rtf, .htm/.html, .txt, .pdf (read only, converted through RTF).
 DocumentType documentTypeForPath(const QString& path);
 
 struct DocumentFileResult {
@@ -26,6 +26,9 @@ struct DocumentFileResult {
 };
 
 DocumentFileResult readDocumentFile(const QString& path);
+// Reads with the reader of `type` whatever the extension says (".shtml" as HTML). HTML pictures resolve against
+// `pictureFolder`, the file's own folder when empty.
+DocumentFileResult readDocumentAs(const QString& path, DocumentType type, const QString& pictureFolder = {});
 // Atomic: a temporary file beside the target renamed over it.
 bool writeDocumentFile(const doc::Document& d, const QString& path, QString* error = nullptr);
 

@@ -3,6 +3,7 @@
 #include "platform/editor/action_icons.h"
 #include "platform/editor/rv_actions.h"
 #include "platform/editor/rv_action_insert_file.h"
+#include "platform/editor/rv_action_save_as.h"
 #include "platform/editor/rv_actions_resource.h"
 
 #include <QKeySequence>
@@ -161,6 +162,10 @@ RvAction* makeFamily(const ActionRow& row, QObject* parent, TrvActionSave* save)
     return new TrvActionNew(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionOpen"))
     return new TrvActionOpen(save, cls, cat, parent);
+  if (cls == QLatin1String("TrvActionSaveAs"))
+    return new TrvActionSaveAs(save, cls, cat, parent);
+  if (cls == QLatin1String("TrvActionExport"))
+    return new TrvActionExport(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionInsertFile"))
     return new TrvActionInsertFile(cls, cat, parent);
   return new TrvActionPending(cls, cat, parent);

@@ -27,6 +27,12 @@ public:
   virtual Answer askSaveChanges(const QString& fileName);
   virtual SaveTarget askSaveAs(const QString& suggestedName, const QString& folder);
   virtual bool askIncompatibleFormat(const QString& fileName);
+  // Export's file box: the export formats, starting in `folder`.
+  struct ExportTarget {
+    QString path; // empty when cancelled
+    int format = 0; // index into exportFormats()
+  };
+  virtual ExportTarget askExport(const QString& suggestedName, const QString& folder);
   virtual void showLoadError(const QString& detail);
   virtual void showSaveError(const QString& path);
   QWidget* parentWidget = nullptr;

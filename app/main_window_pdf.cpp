@@ -1,0 +1,112 @@
+// TForm3 opening a PDF file: the conversion runs on a worker thread while the window repaints and shows
+// "Examining Page i of n"; the password prompt and warnings come back to the window's thread.
+#include "app/main_window.h"
+
+#include "app/password_dlg.h"
+#include "platform/document/document.h"
+#include "platform/editor/rich_view_edit.h"
+#include "platform/pdfread/pdf_open.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QThread>
+
+namespace qv::app {
+
+namespace {
+
+// The window cannot close under a running conversion that reports to it.
+class CloseBlocker : public QObject {
+public:
+  explicit CloseBlocker(QObject* target) : m_target(target) { target->installEventFilter(this); }
+  ~CloseBlocker() override { m_target->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (watched == m_target && e->type() == QEvent::Close) {
+      e->ignore();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  QObject* m_target;
+};
+
+} // namespace
+
+void TForm3::runInBackground(const std::function<void()>& work)
+{
+  CloseBlocker blocker(this);
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  QEventLoop loop;
+  std::unique_ptr<QThread> thread(QThread::create([&work] {
+    try {
+      work();
+    } catch (...) {
+      // Nothing may leave the thread; the result stays as far as it got.
+    }
+  }));
+  connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  // Paint, resize and the prompts' own input keep going; the window takes no commands meanwhile.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread->wait();
+  QGuiApplication::restoreOverrideCursor();
+}
+
+bool TForm3::gtPDFDocument1Password(QString& password)
+{
+  std::unique_ptr<TPasswordDlg> own;
+  TPasswordDlg* dlg = PasswordDlg;
+  if (!dlg) {
+    own = std::make_unique<TPasswordDlg>(this);
+    dlg = own.get();
+  }
+  dlg->Password->clear();
+  const bool ok = m_prompts->runDialog(*dlg) == QDialog::Accepted;
+  password = dlg->Password->text();
+  dlg->Password->clear(); // the long-lived prompt does not keep a password for the rest of the run
+  return ok;
+}
+
+void TForm3::gtPDFDocument1Warning(const QString& message)
+{
+  m_prompts->showMessage(message);
+  m_panels[0]->clear();
+}
+
+void TForm3::openPdfFile(const QString& path)
+{
+  qv::pdfread::PdfReadHooks hooks;
+  hooks.progress = [this](int page, int count) {
+    QMetaObject::invokeMethod(this, [this, page, count] {
+      m_panels[0]->setText(QStringLiteral("Examining Page %1 of %2").arg(page).arg(count));
+      statusBar()->repaint();
+    });
+  };
+  hooks.password = [this](QString& password) {
+    bool ok = false;
+    QMetaObject::invokeMethod(this, [this, &password] { return gtPDFDocument1Password(password); },
+                              Qt::BlockingQueuedConnection, &ok);
+    return ok;
+  };
+  hooks.warning = [this](const QString& message) {
+    QMetaObject::invokeMethod(this, [this, message] { gtPDFDocument1Warning(message); },
+                              Qt::BlockingQueuedConnection);
+  };
+  qv::pdfread::PdfOpenResult result;
+  runInBackground([&] { result = qv::pdfread::openPdfAsDocument(path, TempFolder, hooks); });
+  m_panels[0]->clear();
+  loadIntoEditor(result.document);
+  if (result.failed)
+    m_prompts->showMessage(QStringLiteral("Conversion failed"));
+}
+
+} // namespace qv::app

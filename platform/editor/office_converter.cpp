@@ -1,0 +1,140 @@
+// LibreOffice in headless mode with a private profile: a running LibreOffice of the user would otherwise take
+// the request over and return before anything is written.
+#include "platform/editor/office_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+namespace qv::editor {
+
+namespace {
+const OfficeImportFormat kFormats[] = {
+    {QStringLiteral("Word 97-2003 Document (*.doc)"), QStringLiteral("*.doc;*.dot")},
+    {QStringLiteral("Word Document (*.docx)"), QStringLiteral("*.docx;*.docm;*.dotx;*.dotm")},
+    {QStringLiteral("OpenDocument Text (*.odt)"), QStringLiteral("*.odt;*.ott;*.fodt")},
+    {QStringLiteral("WordPerfect Document (*.wpd)"), QStringLiteral("*.wpd")},
+    {QStringLiteral("Microsoft Works Document (*.wps)"), QStringLiteral("*.wps")},
+    {QStringLiteral("Lotus Word Pro Document (*.lwp)"), QStringLiteral("*.lwp")},
+    {QStringLiteral("AbiWord Document (*.abw)"), QStringLiteral("*.abw;*.zabw")},
+    {QStringLiteral("StarOffice Writer Document (*.sxw)"), QStringLiteral("*.sxw")},
+};
+} // namespace
+
+TRVOfficeConverter::TRVOfficeConverter(QObject* parent, const QString& program)
+    : QObject(parent), m_program(program.isEmpty() ? findOfficeProgram() : program)
+{
+}
+
+TRVOfficeConverter::~TRVOfficeConverter()
+{
+  if (m_process) {
+    m_process->disconnect(this);
+    m_process->kill();
+    m_process->waitForFinished(5000);
+  }
+}
+
+QString TRVOfficeConverter::findOfficeProgram()
+{
+  for (const char* name : {"soffice", "libreoffice"}) {
+    const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+    if (!found.isEmpty())
+      return found;
+  }
+  return {};
+}
+
+QList<OfficeImportFormat> TRVOfficeConverter::importFormats() const
+{
+  if (!isInstalled())
+    return {};
+  return QList<OfficeImportFormat>(std::begin(kFormats), std::end(kFormats));
+}
+
+QString TRVOfficeConverter::importFilter() const
+{
+  QStringList parts;
+  for (const OfficeImportFormat& f : importFormats())
+    parts << f.description << f.patterns;
+  return parts.join(QLatin1Char('|'));
+}
+
+bool TRVOfficeConverter::isRunning() const
+{
+  return m_process != nullptr;
+}
+
+void TRVOfficeConverter::startImport(const QString& path, int index, const QString& tempRoot)
+{
+  Q_ASSERT(!isRunning() && "one import at a time");
+  m_cancelled = false;
+  const QFileInfo source(path);
+  if (!isInstalled() || index < 0 || index >= int(std::size(kFormats)) || !source.isFile()) {
+    DocumentFileResult r;
+    r.error = QStringLiteral("%1: no converter for this file").arg(path);
+    QTimer::singleShot(0, this, [this, r] { finish(r); });
+    return;
+  }
+  const QString root = tempRoot.isEmpty() || !QDir(tempRoot).exists() ? QDir::tempPath() : tempRoot;
+  m_work = std::make_unique<QTemporaryDir>(QDir(root).filePath(QStringLiteral("quorvale-import-XXXXXX")));
+  m_source = source.absoluteFilePath(); // absolute: a name starting with "-" cannot pass for an option
+  const QString profile = QUrl::fromLocalFile(m_work->filePath(QStringLiteral("profile"))).toString();
+  const QStringList args = {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                            QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                            QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--outdir"),
+                            m_work->filePath(QStringLiteral("out")), m_source};
+  m_process = std::make_unique<QProcess>();
+  m_process->setProcessChannelMode(QProcess::MergedChannels);
+  connect(m_process.get(), &QProcess::finished, this, &TRVOfficeConverter::collect);
+  connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart)
+      collect(-1, QProcess::CrashExit);
+  });
+  auto* timer = new QTimer(m_process.get());
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, m_process.get(), &QProcess::kill);
+  timer->start(m_timeoutSeconds * 1000);
+  m_process->start(m_program, args);
+}
+
+void TRVOfficeConverter::cancelImport()
+{
+  if (!m_process)
+    return;
+  m_cancelled = true;
+  m_process->kill();
+}
+
+void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
+{
+  DocumentFileResult r;
+  const QString rtf = QDir(m_work->filePath(QStringLiteral("out")))
+                          .filePath(QFileInfo(m_source).completeBaseName() + QStringLiteral(".rtf"));
+  if (m_cancelled) {
+    r.error = QStringLiteral("%1: import cancelled").arg(m_source);
+  } else if (status != QProcess::NormalExit || exitCode != 0 || !QFileInfo(rtf).isFile()) {
+    // The converter says little; what it printed is the best reason there is.
+    const QString said = m_process ? QString::fromLocal8Bit(m_process->readAll()).trimmed() : QString();
+    r.error = QStringLiteral("%1: the converter produced no RTF%2")
+                  .arg(m_source, said.isEmpty() ? QString() : QStringLiteral(" (") + said + QLatin1Char(')'));
+  } else {
+    r = readDocumentAs(rtf, DocumentType::Rtf);
+  }
+  finish(std::move(r));
+}
+
+void TRVOfficeConverter::finish(DocumentFileResult result)
+{
+  if (m_process) {
+    m_process->disconnect(this);
+    m_process.release()->deleteLater();
+  }
+  m_work.reset();
+  Q_EMIT importFinished(result);
+}
+
+} // namespace qv::editor
