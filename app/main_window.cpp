@@ -67,6 +67,7 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   m_actions->setEditor(RichViewEdit1);
   m_actions->saveAction()->setPrompts(m_prompts);
   restorePlacement();
+  connectPrinting();
   FormCreate(parameters);
 }
 

@@ -2,17 +2,22 @@
 // start-up (FormCreate/FormShow) and closing. Handlers keep their given names; logic lives in app/ helpers.
 #pragma once
 
+#include "platform/document/rtf_writer.h"
 #include "platform/editor/document_formats.h"
 #include "platform/editor/rv_actions.h"
+#include "platform/report/page_settings.h"
+#include "platform/report/print_progress.h"
 #include "settings/preferences.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSplitter;
 class QToolBar;
 
@@ -88,6 +93,16 @@ public:
   // The folder the open dialog starts in next time.
   QString openDialogFolder() const { return m_openDialogFolder; }
 
+  // Page layout and printing (main_window_print.cpp). The page settings in use (margins, header, footer of the
+  // document; fonts and first page number of the run) and the current printer, whose paper the pages take.
+  const qv::PageSettings& pageSettings() const { return m_pageSettings; }
+  QPrinter* printer() const { return m_printer.get(); }
+  // The printable width and height in screen pixels; nothing when no printer is installed.
+  std::optional<QSize> GetPrintableArea() const;
+  QByteArray RichViewEdit1SaveRTFExtra(qv::doc::RtfArea area) const;
+  void RVPrint1Formatting(int pageCompleted, qv::ProgressStep step);
+  void RVPrint1SendingToPrinter(int pageCompleted, qv::ProgressStep step);
+
 Q_SIGNALS:
   // "Auto Spell Check" changed or was re-applied: live spelling starts (true) or its marks are cleared.
   void liveSpellingRequested(bool on);
@@ -121,6 +136,14 @@ public Q_SLOTS:
   void LocalizeMainWindow();
   // Step 16 of FormCreate: companions in ProgramFolder; menu items enabled exactly when found.
   void LookForCompanions();
+  void PageSetup1Click();
+  void TBItem15Click();
+  void RVAControlPanel1MarginsChanged();
+  void ReadPageProperties();
+  void WritePageProperties();
+  void rvActionPrint1Execute();
+  void rvActionQuickPrint1Execute();
+  void rvActionPrintPreview1Execute();
 
 protected:
   bool event(QEvent* e) override;
@@ -129,6 +152,10 @@ protected:
 
 private:
   void connectMailMerge();
+  void connectPrinting();
+  bool rvActionPageSetup1Execute();
+  void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);
+  void setMaxTextWidth(int width);
   void FormCreate(const QStringList& parameters);
   void FormShow();
   bool FormCloseQuery();
@@ -187,6 +214,8 @@ private:
   bool m_designFontsKept = false;
   qv::Units m_marginUnits = qv::Units::Inches;
   bool m_clipMargins = false;
+  qv::PageSettings m_pageSettings;
+  std::shared_ptr<QPrinter> m_printer;
   bool m_shownOnce = false;
 };
 
