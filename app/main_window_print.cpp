@@ -267,7 +267,7 @@ void TForm3::rvActionPrintPreview1Execute()
     session.printDocument(pages);
     session.finish();
   });
-  dialog.resize(qMax(width() * 3 / 4, 640), qMax(height() * 3 / 4, 480));
+  dialog.resize(qMax(width() * 4 / 5, 800), qMax(height() * 9 / 10, 600));
   m_prompts->runDialog(dialog);
 }
 
