@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/page_setup_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "merge/csv_import.h"
+#include "merge/mail_merge_panel.h"
 #include "nativeformat/native_format.h"
 #include "platform/editor/document_bridge.h"
 #include "platform/editor/document_io.h"
@@ -402,4 +404,30 @@ TEST(Printing, ProgressTextsInTheFirstStatusPanel)
     (w.form.get()->*c.handler)(c.page, c.step);
     EXPECT_EQ(w.form->statusText(0), QString::fromLatin1(c.text));
   }
+}
+
+TEST(Printing, MailMergeQuickPrintsOnTheWindowsPrinterWithTheRunsSettings)
+{
+  qv::test::ScopedConfigHome home;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("merged.pdf");
+  Window w;
+  w.form->RichViewEdit1->insertPlainText("Dear {Name}");
+  w.prompts->onDialog = [&](QDialog& d) {
+    child<QLineEdit>(d, "edtHeaderText")->setText("- &p -");
+    child<QSpinBox>(d, "seStartFrom")->setValue(5);
+    return int(QDialog::Accepted);
+  };
+  w.form->PageSetup1Click();
+  w.form->printer()->setOutputFormat(QPrinter::PdfFormat);
+  w.form->printer()->setOutputFileName(pdf);
+  w.form->printer()->setPageSize(QPageSize(QPageSize::Letter));
+  w.form->MailMergePanel1->setRecords(qv::buildCsvTable({"Name", "Zed"}, ",", false));
+  w.form->MailMergePanel1->BitBtn2Click();
+  EXPECT_TRUE(w.prompts->messages.isEmpty()) << w.prompts->messages.join('\n').toStdString();
+  const QList<qv::test::PdfPage> pages = qv::test::readPdfWords(pdf);
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_NEAR(pages[0].size.width(), 612, 1) << "the paper of the window's printer";
+  EXPECT_EQ(headerLine(pages[0]), "- 5 -") << "the first page number of the run";
+  EXPECT_NE(pages[0].find("Zed"), nullptr);
 }
