@@ -325,8 +325,7 @@ TEST(Printing, QuickPrintUsesTheCurrentPrinterWithoutADialog)
   if (!qv::hasInstalledPrinter()) {
     w.form->item("rvActionQuickPrint1")->trigger();
     ASSERT_EQ(w.prompts->messages.size(), 1);
-    EXPECT_TRUE(w.prompts->messages.first().startsWith("Printing could not start"))
-        << w.prompts->messages.first().toStdString();
+    EXPECT_EQ(w.prompts->messages.first(), "Printing could not start: no printer is installed");
     w.prompts->messages.clear();
   }
   const QString pdf = dir.filePath("quick.pdf");
