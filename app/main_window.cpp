@@ -89,6 +89,7 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   connectEditingCommands();
   connectFileCommands();
   restorePlacement();
+  connectPrinting();
   FormCreate(parameters);
 }
 

@@ -2,20 +2,25 @@
 // start-up (FormCreate/FormShow) and closing. Handlers keep their given names; logic lives in app/ helpers.
 #pragma once
 
+#include "platform/document/rtf_writer.h"
 #include "platform/editor/document_formats.h"
 #include "platform/editor/rv_actions.h"
+#include "platform/report/page_settings.h"
+#include "platform/report/print_progress.h"
 #include "settings/preferences.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDropEvent;
 class QFontComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSplitter;
 class QToolBar;
 
@@ -135,6 +140,15 @@ public:
   QString RichViewEdit1ReadHyperlink(const QString& target, bool addressDropped);
   QString RichViewEdit1WriteHyperlink(int linkId) const;
   QString RichViewEdit1URLNeeded(int linkId) const;
+  // Page layout and printing (main_window_print.cpp). The page settings in use (margins, header, footer of the
+  // document; fonts and first page number of the run) and the current printer, whose paper the pages take.
+  const qv::PageSettings& pageSettings() const { return m_pageSettings; }
+  QPrinter* printer() const { return m_printer.get(); }
+  // The printable width and height in screen pixels; nothing when no printer is installed.
+  std::optional<QSize> GetPrintableArea() const;
+  QByteArray RichViewEdit1SaveRTFExtra(qv::doc::RtfArea area) const;
+  void RVPrint1Formatting(int pageCompleted, qv::ProgressStep step);
+  void RVPrint1SendingToPrinter(int pageCompleted, qv::ProgressStep step);
 
 Q_SIGNALS:
   // "Auto Spell Check" changed or was re-applied: live spelling starts (true) or its marks are cleared.
@@ -185,6 +199,14 @@ public Q_SLOTS:
   // The PDF object's events: false from the password prompt stops loading.
   bool gtPDFDocument1Password(QString& password);
   void gtPDFDocument1Warning(const QString& message);
+  void PageSetup1Click();
+  void TBItem15Click();
+  void RVAControlPanel1MarginsChanged();
+  void ReadPageProperties();
+  void WritePageProperties();
+  void rvActionPrint1Execute();
+  void rvActionQuickPrint1Execute();
+  void rvActionPrintPreview1Execute();
 
 protected:
   bool event(QEvent* e) override;
@@ -194,6 +216,10 @@ protected:
 
 private:
   void connectMailMerge();
+  void connectPrinting();
+  bool rvActionPageSetup1Execute();
+  void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);
+  void setMaxTextWidth(int width);
   void FormCreate(const QStringList& parameters);
   void FormShow();
   bool FormCloseQuery();
@@ -273,6 +299,8 @@ private:
   bool m_designFontsKept = false;
   qv::Units m_marginUnits = qv::Units::Inches;
   bool m_clipMargins = false;
+  qv::PageSettings m_pageSettings;
+  std::shared_ptr<QPrinter> m_printer;
   bool m_shownOnce = false;
   std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
   std::shared_ptr<qv::SpellChecker> m_spellChecker;

@@ -15,7 +15,6 @@ namespace qv::app {
 void TForm3::connectMailMerge()
 {
   auto model = std::make_shared<qv::doc::Document>();
-  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   const qv::DocumentConverter converter = [](const qv::doc::Document& d) {
     auto qt = std::make_unique<QTextDocument>();
     qv::editor::toQTextDocument(d, *qt);
@@ -26,8 +25,11 @@ void TForm3::connectMailMerge()
     *model = qv::editor::fromQTextDocument(*RichViewEdit1->document());
     return model.get();
   };
-  hooks.print = [this, printer, converter](const qv::doc::Document& copy, QString* error) {
-    return qv::quickPrintRecords(converter, *printer, DocFileName)(copy, error);
+  // The window's current printer (Select Printer), fonts, first page number and clipping, as Quick Print uses.
+  hooks.print = [this, converter](const qv::doc::Document& copy, QString* error) {
+    qv::PrintOptions options;
+    options.clipMargins = m_clipMargins;
+    return qv::quickPrintRecords(converter, *m_printer, DocFileName, m_pageSettings, options)(copy, error);
   };
   hooks.documentChanged = [this, model] {
     QTextDocument* doc = RichViewEdit1->document();

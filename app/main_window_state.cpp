@@ -190,33 +190,9 @@ void TForm3::ClipPrintMarginsClick()
   reg.flush();
 }
 
-void TForm3::TBItem54Click()
-{
-  UpdateTextWidth();
-}
-
 void TForm3::TBItem63Click()
 {
   applyLiveSpelling();
-}
-
-// "Stretched" wraps at the window; otherwise lines are as wide as the printable width of the page.
-void TForm3::UpdateTextWidth()
-{
-  if (item(QStringLiteral("TBItem54"))->isChecked()) {
-    RichViewEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RVRuler1->refresh();
-    return;
-  }
-  const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
-  const QPageSize page(imperial ? QPageSize::Letter : QPageSize::A4);
-  const int marginsMm = 20 + 20;
-  const int textMm = qRound(page.size(QPageSize::Millimeter).width()) - marginsMm;
-  const int dpi = RichViewEdit1->logicalDpiX();
-  const int width = qMax(698, (textMm * dpi * 5 + 63) / 127);
-  RichViewEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
-  RichViewEdit1->setLineWrapColumnOrWidth(width);
-  RVRuler1->refresh();
 }
 
 } // namespace qv::app

@@ -66,9 +66,11 @@ bool PdfMergeOutput::finish()
   return true;
 }
 
-RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, const QString& jobName)
+RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, const QString& jobName,
+                                const PageSettings& runWide, const PrintOptions& options)
 {
-  return [converter = std::move(converter), &printer, jobName](const doc::Document& copy, QString* error) {
+  return [converter = std::move(converter), &printer, jobName, runWide, options](const doc::Document& copy,
+                                                                                 QString* error) {
     if (!converter) {
       *error = missingConverterError();
       return false;
@@ -78,7 +80,7 @@ RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, 
       *error = QStringLiteral("the document could not be converted for printing");
       return false;
     }
-    const PrintResult r = QuickPrint(*text, mergePageSettings(copy), printer, jobName);
+    const PrintResult r = QuickPrint(*text, mergePageSettings(copy, runWide), printer, jobName, options);
     if (!r.ok)
       *error = r.error;
     return r.ok;

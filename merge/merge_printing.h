@@ -38,8 +38,10 @@ private:
   int m_copies = 0;
 };
 
-// One quick-print job per copy on `printer`, named after the document title.
-RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, const QString& jobName);
+// One quick-print job per copy on `printer`, named after the document title; `runWide` gives the header and
+// footer fonts, the first page number and the clipping (PrintOptions) of the run.
+RecordPrinter quickPrintRecords(DocumentConverter converter, QPrinter& printer, const QString& jobName,
+                                const PageSettings& runWide = PageSettings(), const PrintOptions& options = {});
 
 // The reason given when no model-to-QTextDocument converter is plugged in.
 QString missingConverterError();

@@ -82,9 +82,22 @@ DocumentFileResult readRtf(const QString& path)
   return out;
 }
 
+std::function<QByteArray(RtfArea)>& rtfSaveExtra()
+{
+  static std::function<QByteArray(RtfArea)> extra;
+  return extra;
+}
+
+RtfWriteOptions rtfSaveOptions()
+{
+  RtfWriteOptions options;
+  options.extraCodes = rtfSaveExtra();
+  return options;
+}
+
 bool writeRtf(const Document& d, const QString& path, QString* error)
 {
-  const RtfWriteResult r = writeRtfFile(d, path);
+  const RtfWriteResult r = writeRtfFile(d, path, rtfSaveOptions());
   if (!r.ok && error)
     *error = r.error;
   return r.ok;
@@ -284,6 +297,11 @@ bool insertDocumentAt(QTextCursor& cursor, const QString& path, QString* error)
   return ok && r.ok;
 }
 
+void setRtfSaveExtra(std::function<QByteArray(RtfArea)> extra)
+{
+  rtfSaveExtra() = std::move(extra);
+}
+
 void registerDocumentFormats()
 {
   RichViewEdit::setNativeClipboardCodec({encodeSelection, insertNativeStream});
@@ -304,7 +322,7 @@ void registerDocumentFormats()
     return editor::ReadResult{r.ok, r.error};
   });
   registerWriter(FileFormat::Rtf, [](const QTextDocument& qt, QIODevice& out) {
-    return writeRtf(fromQTextDocument(qt), out).ok;
+    return writeRtf(fromQTextDocument(qt), out, rtfSaveOptions()).ok;
   });
   registerReader(FileFormat::Text, [](const QString& path, QTextDocument& qt) {
     Document d;

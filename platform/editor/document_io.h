@@ -4,10 +4,13 @@
 #pragma once
 
 #include "platform/document/document.h"
+#include "platform/document/rtf_writer.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <QTextCursor>
+
+#include <functional>
 
 class QTextEdit;
 
@@ -44,6 +47,10 @@ bool insertNativeStream(QTextCursor& cursor, const QByteArray& stream);
 // Insert File: a qvd, rtf, html or txt file at the cursor, its styles merged. False with *error when the file
 // could not be read (what was read is still inserted).
 bool insertDocumentAt(QTextCursor& cursor, const QString& path, QString* error = nullptr);
+
+// Extra RTF codes asked for while the program writes RTF through the format table or the save action (the
+// main window answers with the page codes of its print margins). An empty function: nothing extra.
+void setRtfSaveExtra(std::function<QByteArray(doc::RtfArea)> extra);
 
 // Registers the native reader and writer (code 0) with the open and save actions' table, and the clipboard's
 // native format with the editor.

@@ -2,6 +2,7 @@
 // family that serves each class. Captions and hints are the English texts; languages replace them later.
 #include "platform/editor/action_icons.h"
 #include "platform/editor/rv_actions.h"
+#include "platform/editor/rv_action_command.h"
 #include "platform/editor/rv_action_insert_file.h"
 #include "platform/editor/rv_action_save_as.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -168,6 +169,10 @@ RvAction* makeFamily(const ActionRow& row, QObject* parent, TrvActionSave* save)
     return new TrvActionExport(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionInsertFile"))
     return new TrvActionInsertFile(cls, cat, parent);
+  static const QStringList commands = {"TrvActionPrint", "TrvActionQuickPrint", "TrvActionPrintPreview",
+                                       "TrvActionPageSetup"};
+  if (commands.contains(cls))
+    return new TrvActionCommand(cls, cat, parent);
   return new TrvActionPending(cls, cat, parent);
 }
 

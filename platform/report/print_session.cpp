@@ -76,6 +76,10 @@ bool PrintSession::startPage()
     if (m_painter.begin(m_device))
       return true;
     auto* printer = dynamic_cast<QPrinter*>(m_device);
+    if (printer && printer->printerName().isEmpty() && printer->outputFileName().isEmpty()) {
+      m_error = QStringLiteral("Printing could not start: no printer is installed");
+      return false;
+    }
     const QString target = !printer ? QStringLiteral("the device")
                            : printer->outputFileName().isEmpty() ? QStringLiteral("printer \"%1\"").arg(printer->printerName())
                                                                  : printer->outputFileName();

@@ -1,0 +1,88 @@
+// Document file to PDF through QuickPrint. No widgets.
+#include "platform/editor/document_print.h"
+
+#include "platform/editor/document_bridge.h"
+#include "platform/editor/document_io.h"
+#include "platform/report/print_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <QTextDocument>
+
+#include <filesystem>
+#include <system_error>
+
+namespace qv::editor {
+
+namespace {
+
+// A file name beside the target, reserved so that no other writer takes it.
+QString reserveBeside(const QString& target, QString* error)
+{
+  const QFileInfo info(target);
+  QTemporaryFile reserve(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX.tmp"));
+  reserve.setAutoRemove(false);
+  if (!reserve.open()) {
+    *error = QStringLiteral("Cannot write in %1: %2").arg(QDir::toNativeSeparators(info.absolutePath()),
+                                                          reserve.errorString());
+    return {};
+  }
+  return reserve.fileName();
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+  std::error_code code;
+  std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                          code);
+  if (code)
+    *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(to),
+                                                       QString::fromStdString(code.message()));
+  return !code;
+}
+
+} // namespace
+
+DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request)
+{
+  DocumentPrintResult result;
+  const DocumentFileResult read = readDocumentFile(request.inputPath);
+  result.warnings = read.warnings;
+  if (!read.ok) {
+    result.error = read.error.isEmpty() ? QStringLiteral("%1: cannot be read").arg(request.inputPath) : read.error;
+    return result;
+  }
+  PageSettings runWide;
+  runWide.firstPageNumber = request.firstPageNumber;
+  result.settings = ReadPageProperties(read.document.properties, runWide);
+  QTextDocument text;
+  toQTextDocument(read.document, text);
+
+  const QString temporary = reserveBeside(request.outputPath, &result.error);
+  if (temporary.isEmpty())
+    return result;
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(temporary);
+    printer.setPageSize(request.paper);
+    printer.setPageOrientation(request.orientation);
+    PrintOptions options;
+    options.clipMargins = request.clipMargins;
+    const PrintResult printed = QuickPrint(text, result.settings, printer,
+                                           QFileInfo(request.inputPath).fileName(), options);
+    result.pages = printed.pagesPrinted;
+    result.error = printed.error;
+    result.ok = printed.ok;
+  }
+  if (result.ok)
+    result.ok = renameOver(temporary, request.outputPath, &result.error);
+  if (!result.ok)
+    QFile::remove(temporary);
+  return result;
+}
+
+} // namespace qv::editor

@@ -1,0 +1,34 @@
+// Printing a document file into a PDF file through the quick-print path (a QPrinter in PDF mode) with the page
+// settings the document carries, so headers, footers and pagination can be checked without a printer.
+// Reads any file the format table reads. No widgets.
+#pragma once
+
+#include "platform/report/page_settings.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+namespace qv::editor {
+
+struct DocumentPrintRequest {
+  QString inputPath;
+  QString outputPath;              // replaced only by a complete file
+  int firstPageNumber = 1;         // what "&p" prints on the first page
+  QPageSize paper = QPageSize(QPageSize::A4);
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  bool clipMargins = false;
+};
+
+struct DocumentPrintResult {
+  bool ok = false;
+  QString error;        // one line, set when !ok
+  QStringList warnings; // from reading the input
+  int pages = 0;
+  PageSettings settings; // the page settings printed with
+};
+
+DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request);
+
+} // namespace qv::editor
