@@ -429,4 +429,11 @@ TEST(Printing, MailMergeQuickPrintsOnTheWindowsPrinterWithTheRunsSettings)
   EXPECT_NEAR(pages[0].size.width(), 612, 1) << "the paper of the window's printer";
   EXPECT_EQ(headerLine(pages[0]), "- 5 -") << "the first page number of the run";
   EXPECT_NE(pages[0].find("Zed"), nullptr);
+  // The template and its Modified flag come back after the merge, whichever the flag was.
+  for (const bool modified : {true, false}) {
+    w.form->RichViewEdit1->setModified(modified);
+    w.form->MailMergePanel1->BitBtn2Click();
+    EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("Dear {Name}"));
+    EXPECT_EQ(w.form->RichViewEdit1->isModified(), modified);
+  }
 }
