@@ -1,6 +1,8 @@
 // What each action family does on the editor, and the default prompts of the file actions.
 #include "platform/editor/rv_actions.h"
 
+#include "platform/editor/editor_prompts.h"
+#include "platform/editor/edit_helpers.h"
 #include "platform/editor/rich_view_edit.h"
 
 #include <QFileDialog>
@@ -94,6 +96,17 @@ void RvAction::setEditor(RichViewEdit* editor)
 {
   m_editor = editor;
   updateState();
+}
+
+EditorPrompts& RvAction::editorPrompts() const
+{
+  static EditorPrompts fallback;
+  return m_editorPrompts ? *m_editorPrompts : fallback;
+}
+
+QTextCursor RvAction::cursor() const
+{
+  return m_editor ? m_editor->textCursor() : QTextCursor();
 }
 
 bool RvAction::isAvailable() const
@@ -200,6 +213,12 @@ bool TrvActionFontStyle::isOn(const QTextCharFormat& f) const
     return f.fontItalic();
   case Style::Underline:
     return f.fontUnderline();
+  case Style::StrikeOut:
+    return f.fontStrikeOut();
+  case Style::AllCaps:
+    return f.fontCapitalization() == QFont::AllUppercase;
+  case Style::Overline:
+    return f.fontOverline();
   }
   return false;
 }
@@ -225,6 +244,15 @@ void TrvActionFontStyle::execute()
     break;
   case Style::Underline:
     f.setFontUnderline(on);
+    break;
+  case Style::StrikeOut:
+    f.setFontStrikeOut(on);
+    break;
+  case Style::AllCaps:
+    f.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
+    break;
+  case Style::Overline:
+    f.setFontOverline(on);
     break;
   }
   e->mergeCurrentCharFormat(f);

@@ -36,6 +36,12 @@ void TrvActionsResource::setEditor(RichViewEdit* editor)
   connect(editor, &QTextEdit::copyAvailable, this, &TrvActionsResource::updateActions);
 }
 
+void TrvActionsResource::setEditorPrompts(std::shared_ptr<EditorPrompts> prompts)
+{
+  for (RvAction* a : m_actions)
+    a->setEditorPrompts(prompts);
+}
+
 void TrvActionsResource::updateActions()
 {
   for (RvAction* a : m_actions)

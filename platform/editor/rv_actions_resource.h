@@ -5,9 +5,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace qv::editor {
 
+class EditorPrompts;
 class RichViewEdit;
 class RvAction;
 class TrvActionNew;
@@ -30,6 +32,8 @@ public:
   // The control panel's default control: every action acts on it and follows its state.
   void setEditor(RichViewEdit* editor);
   void updateActions();
+  // The dialogs every action opens (tests substitute their own answers).
+  void setEditorPrompts(std::shared_ptr<EditorPrompts> prompts);
 
 private:
   void createActions();
