@@ -74,12 +74,25 @@ void DocumentPrompts::showSaveError(const QString& path)
 
 // ---- base ------------------------------------------------------------------------------------------------
 
+namespace {
+int g_executing = 0;
+}
+
+bool RvAction::isExecuting()
+{
+  return g_executing > 0;
+}
+
 RvAction::RvAction(const QString& className, const QString& category, QObject* parent)
     : QAction(parent), m_className(className), m_category(category)
 {
   connect(this, &QAction::triggered, this, [this] {
-    if (isAvailable())
-      execute();
+    if (!isAvailable())
+      return;
+    ++g_executing;
+    execute();
+    --g_executing;
+    Q_EMIT executed();
   });
   setEnabled(false);
 }

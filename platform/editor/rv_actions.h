@@ -48,7 +48,14 @@ public:
   virtual void updateState();
   // The dialogs this action opens; without one set, our own dialogs.
   void setEditorPrompts(std::shared_ptr<EditorPrompts> prompts) { m_editorPrompts = std::move(prompts); }
+  // True while a command runs: states are refreshed once it has finished, not from the editor's signals
+  // halfway through (Qt's table edits are not consistent until they end).
+  static bool isExecuting();
 
+Q_SIGNALS:
+  void executed();
+
+public:
 protected:
   virtual void execute() {}
   virtual bool isAvailable() const;

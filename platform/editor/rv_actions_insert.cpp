@@ -178,6 +178,11 @@ void TrvActionInsertHyperlink::insertLink(const HyperlinkValues& v)
     f.setFontUnderline(true);
   };
   if (c.hasSelection()) {
+    if (!v.text.isEmpty() && v.text != c.selectedText()) {
+      const int start = c.selectionStart();
+      c.insertText(v.text, c.charFormat());
+      c.setPosition(start, QTextCursor::KeepAnchor);
+    }
     editRuns(c, link);
     return;
   }
@@ -193,9 +198,29 @@ void TrvActionInsertHyperlink::insertLink(const HyperlinkValues& v)
   editor()->setCurrentCharFormat(plain);
 }
 
+namespace {
+// The whole link run around a caret that stands in a link, so the command edits that link.
+void selectLinkAtCaret(QTextCursor& c)
+{
+  if (c.hasSelection())
+    return;
+  const QTextBlock block = c.block();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.charFormat().isAnchor() && f.position() < c.position() && c.position() < f.position() + f.length()) {
+      c.setPosition(f.position());
+      c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+      return;
+    }
+  }
+}
+} // namespace
+
 void TrvActionInsertHyperlink::execute()
 {
   QTextCursor c = editor()->textCursor();
+  selectLinkAtCaret(c);
+  editor()->setTextCursor(c);
   HyperlinkValues v;
   v.text = c.selectedText();
   if (c.charFormat().isAnchor())

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextTable>
 #include <QWidgetAction>
 
@@ -260,10 +261,16 @@ void TrvActionTable::run(QTextCursor& c, QTextTable* table)
 
 void TrvActionTable::removeTable(QTextTable* table)
 {
-  QTextCursor whole(table->document());
+  QTextDocument* doc = table->document();
+  const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
+  const QTextBlockFormat afterFormat = after.blockFormat();
+  const QTextCharFormat afterChars = after.charFormat();
+  QTextCursor whole(doc);
   whole.setPosition(table->firstPosition() - 1);
   whole.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
   whole.removeSelectedText();
+  // Removing the frame joins the paragraphs on either side; they stay apart.
+  whole.insertBlock(afterFormat, afterChars);
   editor()->setTextCursor(whole);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/editor/rv_actions_text.h"
 
 #include "platform/editor/bridge_format.h"
+#include "platform/editor/document_bridge.h"
 #include "platform/editor/dialogs/dialog_kit.h"
 #include "platform/editor/edit_helpers.h"
 #include "platform/editor/editor_prompts.h"
@@ -225,20 +226,13 @@ void setBackground(QTextFormat& f, const QColor& color)
 
 void setDocumentColor(QTextDocument* doc, const QColor& color)
 {
-  QTextFrame* root = doc->rootFrame();
-  QTextFrameFormat ff = root->frameFormat();
+  Document shell = documentShell(*doc);
+  shell.background.color = color.isValid() ? fromQColor(color) : clNone;
+  shell.items.clear();
+  QTextFrameFormat ff = doc->rootFrame()->frameFormat();
   setBackground(ff, color);
-  QVariant shell = ff.property(BridgeProperty::DocumentShell);
-  if (shell.canConvert<Document>()) {
-    Document d = shell.value<Document>();
-    d.background.color = color.isValid() ? fromQColor(color) : clNone;
-    ff.setProperty(BridgeProperty::DocumentShell, QVariant::fromValue(d));
-  } else {
-    Document d;
-    d.background.color = color.isValid() ? fromQColor(color) : clNone;
-    ff.setProperty(BridgeProperty::DocumentShell, QVariant::fromValue(d));
-  }
-  root->setFrameFormat(ff);
+  ff.setProperty(BridgeProperty::DocumentShell, QVariant::fromValue(shell));
+  doc->rootFrame()->setFrameFormat(ff);
 }
 } // namespace
 

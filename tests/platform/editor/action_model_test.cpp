@@ -272,6 +272,26 @@ std::vector<Case> listAndInsertCases()
          EXPECT_FALSE(textStyle(after, 0).jump);
          secondUntouched(before, after);
        }},
+      {"editing-a-link-at-the-caret",
+       "rvActionInsertHyperlink1",
+       [](ActionFixture& f) {
+         f.select(6, 11);
+         f.prompts->link = [](editor::HyperlinkValues& v) { v.target = QStringLiteral("old"); };
+         f.a("rvActionInsertHyperlink1")->trigger();
+         f.editor.document()->clearUndoRedoStacks();
+         f.caret(8);
+         f.prompts->link = [](editor::HyperlinkValues& v) {
+           EXPECT_EQ(v.target, QStringLiteral("old"));
+           EXPECT_EQ(v.text, QStringLiteral("world"));
+           v.target = QStringLiteral("new place");
+           v.text = QStringLiteral("there");
+         };
+       },
+       [](const Document&, const Document& after) {
+         ASSERT_EQ(after.items.size(), 3u);
+         EXPECT_EQ(after.items[1].text, QStringLiteral("there"));
+         EXPECT_EQ(after.items[1].tag, QStringLiteral("new place"));
+       }},
       {"symbol",
        "rvActionInsertSymbol1",
        [](ActionFixture& f) {

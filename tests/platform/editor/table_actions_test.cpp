@@ -229,6 +229,25 @@ TEST(TableActions, EnabledOnlyInsideATable)
   EXPECT_EQ(t.cell(0, 0).rowSpan, 1);
 }
 
+TEST(TableActions, ContextMenuOffersTheTableCommandsInsideATable)
+{
+  ActionFixture f(tableDocument());
+  const auto captions = [&] {
+    std::unique_ptr<QMenu> menu(f.actions.makePopupMenu(&f.editor));
+    QStringList out;
+    for (QAction* a : menu->actions())
+      out << (a->menu() ? QStringLiteral("menu:") + a->menu()->actions().value(0)->objectName() : a->objectName());
+    return out;
+  };
+  f.caret(2);
+  QStringList outside = captions();
+  EXPECT_TRUE(outside.contains(QStringLiteral("rvActionFontEx1")));
+  EXPECT_FALSE(outside.contains(QStringLiteral("menu:rvActionTableInsertRowsAbove1")));
+  EXPECT_FALSE(outside.contains(QStringLiteral("rvActionCut1"))); // nothing selected
+  inCell(f, 0, 0);
+  EXPECT_TRUE(captions().contains(QStringLiteral("menu:rvActionTableInsertRowsAbove1")));
+}
+
 TEST(TableActions, SelectionCommandsSelectWithoutChangingTheDocument)
 {
   ActionFixture f(tableDocument());
