@@ -4,6 +4,10 @@
 
 #include "merge/mail_merge_panel.h"
 #include "platform/editor/action_icons.h"
+#include "platform/editor/dialogs/dialog_kit.h"
+#include "platform/editor/editor_prompts.h"
+#include "platform/editor/rv_actions_tables.h"
+#include "platform/editor/rv_actions_text.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/editor/rv_ruler.h"
@@ -191,6 +195,23 @@ void TForm3::buildToolbars()
                      "rvActionTableProperties1", "rvActionTableGrid1"});
   if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
     button->setPopupMode(QToolButton::MenuButtonPopup);
+  // Drop-downs of the action set: the table-size picker, and the colour pickers whose toolbar buttons stay
+  // pressed while their picker is open. The action set's dialogs open over this window.
+  if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
+    button->setMenu(qobject_cast<qv::editor::TrvActionInsertTable*>(rv("rvActionInsertTable1"))->sizePickerMenu());
+  for (const char* name : {"rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1"}) {
+    auto* colour = qobject_cast<qv::editor::TrvActionColorBase*>(rv(QLatin1String(name)));
+    auto* button = qobject_cast<QToolButton*>(FormattingTB->widgetForAction(colour));
+    if (!colour || !button)
+      continue;
+    button->setMenu(colour->picker());
+    button->setPopupMode(QToolButton::InstantPopup);
+    connect(colour, &qv::editor::TrvActionColorBase::colorPickerShow, button, [button] { button->setDown(true); });
+    connect(colour, &qv::editor::TrvActionColorBase::colorPickerHide, button, [button] { button->setDown(false); });
+  }
+  auto editorPrompts = std::make_shared<qv::editor::EditorPrompts>();
+  editorPrompts->parentWidget = this;
+  m_actions->setEditorPrompts(editorPrompts);
 
   TableBdrTB = makeToolbar(QStringLiteral("TableBdrTB"), QStringLiteral("Table Borders"));
   addItems(TableBdrTB, {"rvActionTableCellLeftBorder1", "rvActionTableCellRightBorder1",

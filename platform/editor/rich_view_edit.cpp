@@ -5,6 +5,10 @@
 #include <memory>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextTable>
 #include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -216,6 +220,70 @@ void RichViewEdit::highlightLink(int linkId)
     selections.append(hover);
   }
   setExtraSelections(selections);
+}
+
+void RichViewEdit::setShowGridLines(bool on)
+{
+  m_showGridLines = on;
+  viewport()->update();
+}
+
+void RichViewEdit::pasteMimeData(const QMimeData* source)
+{
+  if (!isReadOnly() && source && canInsertFromMimeData(source))
+    insertFromMimeData(source);
+}
+
+void RichViewEdit::paintEvent(QPaintEvent* e)
+{
+  QTextEdit::paintEvent(e);
+  if (m_showGridLines)
+    paintGridLines();
+}
+
+namespace {
+void collectTables(QTextFrame* frame, QList<QTextTable*>& out)
+{
+  for (QTextFrame* child : frame->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(child))
+      out.append(t);
+    collectTables(child, out);
+  }
+}
+} // namespace
+
+// Cell edges come from the layout of each cell's blocks: columns start where their cells' text starts, rows
+// where the first cell of the row starts.
+void RichViewEdit::paintGridLines()
+{
+  QList<QTextTable*> tables;
+  collectTables(document()->rootFrame(), tables);
+  QPainter p(viewport());
+  p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1, Qt::DotLine));
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextTable* t : tables) {
+    const QTextTableFormat tf = t->format();
+    if (tf.border() > 0)
+      continue;
+    const QRectF box = layout->frameBoundingRect(t);
+    const qreal pad = tf.cellPadding() + tf.cellSpacing() / 2;
+    for (int r = 0; r < t->rows(); ++r) {
+      for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c)
+          continue;
+        const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
+        const QTextTableCell below = t->cellAt(r + cell.rowSpan(), c);
+        const qreal bottom = below.isValid() ? layout->blockBoundingRect(below.firstCursorPosition().block()).top() - pad
+                                             : box.bottom();
+        const QTextTableCell right = t->cellAt(r, c + cell.columnSpan());
+        const qreal rightX = right.isValid() ? layout->blockBoundingRect(right.firstCursorPosition().block()).left() - pad
+                                             : box.right();
+        p.drawRect(QRectF(QPointF(first.left() - pad, first.top() - pad), QPointF(rightX, bottom)));
+      }
+    }
+  }
 }
 
 } // namespace qv::editor

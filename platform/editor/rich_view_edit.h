@@ -35,6 +35,13 @@ public:
   };
   static void setRtfClipboardCodec(RtfClipboardCodec codec);
 
+  // Grid lines: dotted lines around the cells of tables drawn without borders (a view setting, not the
+  // document's).
+  bool showGridLines() const { return m_showGridLines; }
+  void setShowGridLines(bool on);
+  // Pastes `source` the way Paste does (Paste Special hands it a single chosen format).
+  void pasteMimeData(const QMimeData* source);
+
   int linkIdAt(const QPoint& viewportPos) const;
   QString linkTarget(int linkId) const;
 
@@ -50,11 +57,14 @@ protected:
   void insertFromMimeData(const QMimeData* source) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
 private:
   void reportLink(int linkId);
   void highlightLink(int linkId);
+  void paintGridLines();
   int m_lastLink = -1;
+  bool m_showGridLines = true;
 };
 
 } // namespace qv::editor

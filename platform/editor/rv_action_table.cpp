@@ -6,8 +6,15 @@
 #include "platform/editor/rv_action_insert_file.h"
 #include "platform/editor/rv_action_save_as.h"
 #include "platform/editor/rv_actions_resource.h"
+#include "platform/editor/rv_actions_find.h"
+#include "platform/editor/rv_actions_insert.h"
+#include "platform/editor/rv_actions_para.h"
+#include "platform/editor/rv_actions_tables.h"
+#include "platform/editor/rv_actions_text.h"
 
 #include <QKeySequence>
+
+#include <functional>
 
 namespace qv::editor {
 
@@ -63,8 +70,8 @@ const ActionRow kRows[] = {
   {"rvActionFontItalic1", "TrvActionFontItalic", kText, "&Italic", "Italic|Makes the selected text italic", "Ctrl+I", "glyph:i|I"},
   {"rvActionFontUnderline1", "TrvActionFontUnderline", kText, "&Underline", "Underline|Underlines the selected text", "Ctrl+U", "glyph:u|U"},
   {"rvActionFontStrikeout1", "TrvActionFontStrikeout", kText, "&Strikeout", "Strikeout|Strikes out the selected text", "", "glyph:s|S"},
-  {"rvActionFontGrow1", "TrvActionFontGrow", kText, "&Grow Font", "Grow Font|Grows the font of the selected text by 10%", "", "glyph:A+"},
-  {"rvActionFontShrink1", "TrvActionFontShrink", kText, "S&hrink Font", "Shrink Font|Shrinks the font of the selected text by 10%", "", "glyph:A-"},
+  {"rvActionFontGrow1", "TrvActionFontGrow", kText, "&Grow Font", "Grow Font|Grows the font of the selected text to the next standard size", "", "glyph:A+"},
+  {"rvActionFontShrink1", "TrvActionFontShrink", kText, "S&hrink Font", "Shrink Font|Shrinks the font of the selected text to the previous standard size", "", "glyph:A-"},
   {"rvActionFontGrowOnePoint1", "TrvActionFontGrowOnePoint", kText, "Grow Font by &One Point", "Grow Font by One Point|Grows the font of the selected text by one point", "", "glyph:A↑"},
   {"rvActionFontShrinkOnePoint1", "TrvActionFontShrinkOnePoint", kText, "Shrink Font by O&ne Point", "Shrink Font by One Point|Shrinks the font of the selected text by one point", "", "glyph:A↓"},
   {"rvActionFontAllCaps1", "TrvActionFontAllCaps", kText, "&All Capitals", "All Capitals|Shows all characters of the selected text as capitals", "", "glyph:AB"},
@@ -138,27 +145,109 @@ const ActionRow kRows[] = {
 };
 // clang-format on
 
+using Maker = std::function<RvAction*(const QString& cls, const QString& cat, QObject* parent)>;
+
+template <class T, class... Args>
+Maker make(Args... args)
+{
+  return [=](const QString& cls, const QString& cat, QObject* parent) -> RvAction* {
+    return new T(args..., cls, cat, parent);
+  };
+}
+
+// The family serving each class that is neither a file action nor Save.
+const QHash<QString, Maker>& makers()
+{
+  using E = TrvActionEdit::Kind;
+  using S = TrvActionFontStyle::Style;
+  using Z = TrvActionFontSize::Step;
+  using C = TrvActionColorBase::Target;
+  using L = TrvActionList::Mode;
+  using O = TrvActionTable::Op;
+  static const QHash<QString, Maker> m = {
+      {"TrvActionCut", make<TrvActionEdit>(E::Cut)}, {"TrvActionCopy", make<TrvActionEdit>(E::Copy)},
+      {"TrvActionPaste", make<TrvActionEdit>(E::Paste)}, {"TrvActionSelectAll", make<TrvActionEdit>(E::SelectAll)},
+      {"TrvActionUndo", make<TrvActionEdit>(E::Undo)}, {"TrvActionRedo", make<TrvActionEdit>(E::Redo)},
+      {"TrvActionPasteSpecial", make<TrvActionPasteSpecial>()},
+      {"TrvActionFind", make<TrvActionFind>(false)}, {"TrvActionFindNext", make<TrvActionFind>(false)},
+      {"TrvActionReplace", make<TrvActionFind>(true)}, {"TrvActionCharCase", make<TrvActionCharCase>()},
+      {"TrvActionFonts", make<TrvActionFont>()}, {"TrvActionFontEx", make<TrvActionFont>()},
+      {"TrvActionFontBold", make<TrvActionFontStyle>(S::Bold)},
+      {"TrvActionFontItalic", make<TrvActionFontStyle>(S::Italic)},
+      {"TrvActionFontUnderline", make<TrvActionFontStyle>(S::Underline)},
+      {"TrvActionFontStrikeout", make<TrvActionFontStyle>(S::StrikeOut)},
+      {"TrvActionFontAllCaps", make<TrvActionFontStyle>(S::AllCaps)},
+      {"TrvActionFontOverline", make<TrvActionFontStyle>(S::Overline)},
+      {"TrvActionFontGrow", make<TrvActionFontSize>(Z::Grow)}, {"TrvActionFontShrink", make<TrvActionFontSize>(Z::Shrink)},
+      {"TrvActionFontGrowOnePoint", make<TrvActionFontSize>(Z::GrowOnePoint)},
+      {"TrvActionFontShrinkOnePoint", make<TrvActionFontSize>(Z::ShrinkOnePoint)},
+      {"TrvActionFontColor", make<TrvActionColorBase>(C::Text)},
+      {"TrvActionFontBackColor", make<TrvActionColorBase>(C::TextBack)},
+      {"TrvActionParaColor", make<TrvActionColorBase>(C::Paragraph)},
+      {"TrvActionColor", make<TrvActionColorBase>(C::Document)},
+      {"TrvActionFillColor", make<TrvActionColorBase>(C::Fill)},
+      {"TrvActionAlignLeft", make<TrvActionAlign>(Qt::Alignment(Qt::AlignLeft))},
+      {"TrvActionAlignRight", make<TrvActionAlign>(Qt::Alignment(Qt::AlignRight))},
+      {"TrvActionAlignCenter", make<TrvActionAlign>(Qt::Alignment(Qt::AlignHCenter))},
+      {"TrvActionAlignJustify", make<TrvActionAlign>(Qt::Alignment(Qt::AlignJustify))},
+      {"TrvActionParagraph", make<TrvActionParagraph>()}, {"TrvActionParaBorder", make<TrvActionParaBorder>()},
+      {"TrvActionIndentInc", make<TrvActionIndent>(TrvActionIndent::kStep)},
+      {"TrvActionIndentDec", make<TrvActionIndent>(-TrvActionIndent::kStep)},
+      {"TrvActionWordWrap", make<TrvActionWordWrap>()},
+      {"TrvActionLineSpacing100", make<TrvActionLineSpacing>(100)},
+      {"TrvActionLineSpacing150", make<TrvActionLineSpacing>(150)},
+      {"TrvActionLineSpacing200", make<TrvActionLineSpacing>(200)},
+      {"TrvActionParaList", make<TrvActionList>(L::Dialog)}, {"TrvActionParaBullets", make<TrvActionList>(L::Bullets)},
+      {"TrvActionParaNumbering", make<TrvActionList>(L::Numbering)},
+      {"TrvActionInsertTable", make<TrvActionInsertTable>()},
+      {"TrvActionTableInsertRowsAbove", make<TrvActionTable>(O::RowsAbove)},
+      {"TrvActionTableInsertRowsBelow", make<TrvActionTable>(O::RowsBelow)},
+      {"TrvActionTableInsertColLeft", make<TrvActionTable>(O::ColLeft)},
+      {"TrvActionTableInsertColRight", make<TrvActionTable>(O::ColRight)},
+      {"TrvActionTableDeleteRows", make<TrvActionTable>(O::DeleteRows)},
+      {"TrvActionTableDeleteCols", make<TrvActionTable>(O::DeleteCols)},
+      {"TrvActionTableDeleteTable", make<TrvActionTable>(O::DeleteTable)},
+      {"TrvActionTableMergeCells", make<TrvActionTable>(O::Merge)},
+      {"TrvActionTableSplitCells", make<TrvActionTable>(O::Split)},
+      {"TrvActionTableSelectTable", make<TrvActionTable>(O::SelectTable)},
+      {"TrvActionTableSelectRows", make<TrvActionTable>(O::SelectRows)},
+      {"TrvActionTableSelectCols", make<TrvActionTable>(O::SelectCols)},
+      {"TrvActionTableSelectCell", make<TrvActionTable>(O::SelectCell)},
+      {"TrvActionTableCellVAlignTop", make<TrvActionTable>(O::VAlignTop)},
+      {"TrvActionTableCellVAlignMiddle", make<TrvActionTable>(O::VAlignMiddle)},
+      {"TrvActionTableCellVAlignBottom", make<TrvActionTable>(O::VAlignBottom)},
+      {"TrvActionTableCellVAlignDefault", make<TrvActionTable>(O::VAlignDefault)},
+      {"TrvActionTableProperties", make<TrvActionTable>(O::Properties)},
+      {"TrvActionTableGrid", make<TrvActionTableGrid>()},
+      {"TrvActionTableCellLeftBorder", make<TrvActionTable>(O::LeftBorder)},
+      {"TrvActionTableCellRightBorder", make<TrvActionTable>(O::RightBorder)},
+      {"TrvActionTableCellTopBorder", make<TrvActionTable>(O::TopBorder)},
+      {"TrvActionTableCellBottomBorder", make<TrvActionTable>(O::BottomBorder)},
+      {"TrvActionTableCellAllBorders", make<TrvActionTable>(O::AllBorders)},
+      {"TrvActionTableCellNoBorders", make<TrvActionTable>(O::NoBorders)},
+      {"TrvActionInsertPicture", make<TrvActionInsertPicture>()},
+      {"TrvActionInsertHLine", make<TrvActionInsertHLine>()},
+      {"TrvActionInsertHyperlink", make<TrvActionInsertHyperlink>()},
+      {"TrvActionInsertSymbol", make<TrvActionInsertSymbol>()},
+      {"TrvActionInsertPageBreak", make<TrvActionPageBreak>(true)},
+      {"TrvActionRemovePageBreak", make<TrvActionPageBreak>(false)},
+      {"TrvActionItemProperties", make<TrvActionItemProperties>()},
+      {"TrvActionBackground", make<TrvActionBackground>()},
+      {"TrvActionShowSpecialCharacters", make<TrvActionShowSpecialCharacters>()},
+      {"TrvActionTextRTL", make<TrvActionTextDirection>(doc::BiDiMode::RightToLeft)},
+      {"TrvActionTextLTR", make<TrvActionTextDirection>(doc::BiDiMode::LeftToRight)},
+      {"TrvActionParaRTL", make<TrvActionParaDirection>(Qt::RightToLeft)},
+      {"TrvActionParaLTR", make<TrvActionParaDirection>(Qt::LeftToRight)},
+  };
+  return m;
+}
+
 RvAction* makeFamily(const ActionRow& row, QObject* parent, TrvActionSave* save)
 {
   const QString cls = QString::fromLatin1(row.className);
   const QString cat = QString::fromLatin1(row.category);
-  using E = TrvActionEdit::Kind;
-  using S = TrvActionFontStyle::Style;
-  static const QHash<QString, E> edits = {{"TrvActionCut", E::Cut},     {"TrvActionCopy", E::Copy},
-                                          {"TrvActionPaste", E::Paste}, {"TrvActionSelectAll", E::SelectAll},
-                                          {"TrvActionUndo", E::Undo},   {"TrvActionRedo", E::Redo}};
-  static const QHash<QString, S> styles = {
-      {"TrvActionFontBold", S::Bold}, {"TrvActionFontItalic", S::Italic}, {"TrvActionFontUnderline", S::Underline}};
-  static const QHash<QString, Qt::Alignment> aligns = {{"TrvActionAlignLeft", Qt::AlignLeft},
-                                                       {"TrvActionAlignRight", Qt::AlignRight},
-                                                       {"TrvActionAlignCenter", Qt::AlignHCenter},
-                                                       {"TrvActionAlignJustify", Qt::AlignJustify}};
-  if (edits.contains(cls))
-    return new TrvActionEdit(edits.value(cls), cls, cat, parent);
-  if (styles.contains(cls))
-    return new TrvActionFontStyle(styles.value(cls), cls, cat, parent);
-  if (aligns.contains(cls))
-    return new TrvActionAlign(aligns.value(cls), cls, cat, parent);
+  if (const auto it = makers().constFind(cls); it != makers().cend())
+    return (*it)(cls, cat, parent);
   if (cls == QLatin1String("TrvActionNew"))
     return new TrvActionNew(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionOpen"))
@@ -193,6 +282,10 @@ void TrvActionsResource::createActions()
   }
   m_new = qobject_cast<TrvActionNew*>(action(QStringLiteral("rvActionNew1")));
   m_open = qobject_cast<TrvActionOpen*>(action(QStringLiteral("rvActionOpen1")));
+  // Find Next and Replace share the search of Find.
+  auto* find = qobject_cast<TrvActionFind*>(action(QStringLiteral("rvActionFind1")));
+  for (const char* name : {"rvActionFindNext1", "rvActionReplace1"})
+    qobject_cast<TrvActionFind*>(action(QLatin1String(name)))->setSearchAction(find);
 }
 
 } // namespace qv::editor

@@ -1,6 +1,8 @@
 // What each action family does on the editor, and the default prompts of the file actions.
 #include "platform/editor/rv_actions.h"
 
+#include "platform/editor/editor_prompts.h"
+#include "platform/editor/edit_helpers.h"
 #include "platform/editor/rich_view_edit.h"
 
 #include <QFileDialog>
@@ -72,12 +74,25 @@ void DocumentPrompts::showSaveError(const QString& path)
 
 // ---- base ------------------------------------------------------------------------------------------------
 
+namespace {
+int g_executing = 0;
+}
+
+bool RvAction::isExecuting()
+{
+  return g_executing > 0;
+}
+
 RvAction::RvAction(const QString& className, const QString& category, QObject* parent)
     : QAction(parent), m_className(className), m_category(category)
 {
   connect(this, &QAction::triggered, this, [this] {
-    if (isAvailable())
-      execute();
+    if (!isAvailable())
+      return;
+    ++g_executing;
+    execute();
+    --g_executing;
+    Q_EMIT executed();
   });
   setEnabled(false);
 }
@@ -94,6 +109,17 @@ void RvAction::setEditor(RichViewEdit* editor)
 {
   m_editor = editor;
   updateState();
+}
+
+EditorPrompts& RvAction::editorPrompts() const
+{
+  static EditorPrompts fallback;
+  return m_editorPrompts ? *m_editorPrompts : fallback;
+}
+
+QTextCursor RvAction::cursor() const
+{
+  return m_editor ? m_editor->textCursor() : QTextCursor();
 }
 
 bool RvAction::isAvailable() const
@@ -200,6 +226,12 @@ bool TrvActionFontStyle::isOn(const QTextCharFormat& f) const
     return f.fontItalic();
   case Style::Underline:
     return f.fontUnderline();
+  case Style::StrikeOut:
+    return f.fontStrikeOut();
+  case Style::AllCaps:
+    return f.fontCapitalization() == QFont::AllUppercase;
+  case Style::Overline:
+    return f.fontOverline();
   }
   return false;
 }
@@ -225,6 +257,15 @@ void TrvActionFontStyle::execute()
     break;
   case Style::Underline:
     f.setFontUnderline(on);
+    break;
+  case Style::StrikeOut:
+    f.setFontStrikeOut(on);
+    break;
+  case Style::AllCaps:
+    f.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
+    break;
+  case Style::Overline:
+    f.setFontOverline(on);
     break;
   }
   e->mergeCurrentCharFormat(f);

@@ -13,6 +13,7 @@
 namespace qv::editor {
 
 class RichViewEdit;
+class EditorPrompts;
 
 // Questions and messages of the file actions; the default shows message and file boxes, tests substitute.
 class DocumentPrompts {
@@ -51,13 +52,26 @@ public:
   virtual void setEditor(RichViewEdit* editor);
   // Refreshes enabled and checked state from the editor.
   virtual void updateState();
+  // The dialogs this action opens; without one set, our own dialogs.
+  void setEditorPrompts(std::shared_ptr<EditorPrompts> prompts) { m_editorPrompts = std::move(prompts); }
+  // True while a command runs: states are refreshed once it has finished, not from the editor's signals
+  // halfway through (Qt's table edits are not consistent until they end).
+  static bool isExecuting();
 
+Q_SIGNALS:
+  void executed();
+
+public:
 protected:
   virtual void execute() {}
   virtual bool isAvailable() const;
   RichViewEdit* editor() const { return m_editor; }
+  EditorPrompts& editorPrompts() const;
+  // The editor's cursor, for commands that change the document through it.
+  QTextCursor cursor() const;
 
 private:
+  std::shared_ptr<EditorPrompts> m_editorPrompts;
   QString m_className;
   QString m_category;
   QString m_hint;
@@ -91,11 +105,11 @@ private:
   bool m_canPaste = false;
 };
 
-// Bold, italic, underline: toggles over the selection (or the typing format), checked from the caret.
+// Bold, italic, underline, strikeout, all capitals, overline: toggles over the selection (or the typing format), checked from the caret.
 class TrvActionFontStyle : public RvAction {
   Q_OBJECT
 public:
-  enum class Style { Bold, Italic, Underline };
+  enum class Style { Bold, Italic, Underline, StrikeOut, AllCaps, Overline };
   TrvActionFontStyle(Style style, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 

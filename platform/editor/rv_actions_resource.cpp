@@ -4,6 +4,9 @@
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 namespace qv::editor {
 
 TrvActionsResource::TrvActionsResource(QObject* parent) : QObject(parent)
@@ -24,10 +27,18 @@ RvAction* TrvActionsResource::action(const QString& name) const
 
 void TrvActionsResource::setEditor(RichViewEdit* editor)
 {
-  for (RvAction* a : m_actions)
+  for (RvAction* a : m_actions) {
     a->setEditor(editor);
+    connect(a, &RvAction::executed, this, &TrvActionsResource::updateActions, Qt::UniqueConnection);
+  }
   if (!editor)
     return;
+  editor->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+    QMenu* menu = makePopupMenu(editor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(editor->viewport()->mapToGlobal(pos));
+  });
   connect(editor, &QTextEdit::cursorPositionChanged, this, &TrvActionsResource::updateActions);
   connect(editor, &QTextEdit::selectionChanged, this, &TrvActionsResource::updateActions);
   connect(editor, &QTextEdit::currentCharFormatChanged, this, &TrvActionsResource::updateActions);
@@ -36,8 +47,44 @@ void TrvActionsResource::setEditor(RichViewEdit* editor)
   connect(editor, &QTextEdit::copyAvailable, this, &TrvActionsResource::updateActions);
 }
 
+void TrvActionsResource::setEditorPrompts(std::shared_ptr<EditorPrompts> prompts)
+{
+  for (RvAction* a : m_actions)
+    a->setEditorPrompts(prompts);
+}
+
+QMenu* TrvActionsResource::makePopupMenu(QWidget* parent) const
+{
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("RVAPopupMenu1"));
+  const auto add = [&](std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      RvAction* a = action(QLatin1String(name));
+      if (a->isEnabled())
+        menu->addAction(a);
+    }
+    menu->addSeparator();
+  };
+  add({"rvActionCut1", "rvActionCopy1", "rvActionPaste1", "rvActionPasteSpecial1"});
+  add({"rvActionFontEx1", "rvActionParagraph1", "rvActionParaList1", "rvActionInsertHyperlink1"});
+  if (action(QStringLiteral("rvActionTableProperties1"))->isEnabled()) {
+    QMenu* table = menu->addMenu(tr("&Table"));
+    for (const char* name : {"rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "rvActionTableInsertColLeft1",
+                             "rvActionTableInsertColRight1", "rvActionTableDeleteRows1", "rvActionTableDeleteCols1",
+                             "rvActionTableDeleteTable1", "rvActionTableMergeCells1", "rvActionTableSplitCells1",
+                             "rvActionTableSelectTable1", "rvActionTableProperties1"}) {
+      if (action(QLatin1String(name))->isEnabled())
+        table->addAction(action(QLatin1String(name)));
+    }
+  }
+  add({"rvActionItemProperties1"});
+  return menu;
+}
+
 void TrvActionsResource::updateActions()
 {
+  if (RvAction::isExecuting())
+    return;
   for (RvAction* a : m_actions)
     a->updateState();
 }

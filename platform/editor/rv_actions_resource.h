@@ -5,9 +5,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class QMenu;
 
 namespace qv::editor {
 
+class EditorPrompts;
 class RichViewEdit;
 class RvAction;
 class TrvActionNew;
@@ -30,6 +34,10 @@ public:
   // The control panel's default control: every action acts on it and follows its state.
   void setEditor(RichViewEdit* editor);
   void updateActions();
+  // The editor's context menu (RVAPopupMenu1): the commands that apply where the caret is; the caller owns it.
+  QMenu* makePopupMenu(QWidget* parent) const;
+  // The dialogs every action opens (tests substitute their own answers).
+  void setEditorPrompts(std::shared_ptr<EditorPrompts> prompts);
 
 private:
   void createActions();

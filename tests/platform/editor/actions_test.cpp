@@ -81,10 +81,10 @@ TEST(ActionSet, WithoutEditorEverythingIsDisabled)
 TEST(ActionSet, PendingActionsStayDisabledWithAnEditor)
 {
   Fixture f;
-  for (const char* name : {"rvActionFind1", "rvActionInsertTable1", "rvActionParagraph1", "rvActionPrint1",
-                           "rvActionOpen1", "rvActionTextRTL1"}) {
+  for (const char* name : {"rvActionPrint1", "rvActionOpen1"})
     EXPECT_FALSE(f.a(name)->isEnabled()) << name;
-  }
+  for (const char* name : {"rvActionFind1", "rvActionParagraph1", "rvActionTextRTL1", "rvActionInsertTable1"})
+    EXPECT_TRUE(f.a(name)->isEnabled()) << name;
   // Save needs a writer for the document's format; none is registered in this binary.
   EXPECT_FALSE(f.a("rvActionSave1")->isEnabled());
   EXPECT_TRUE(f.a("rvActionNew1")->isEnabled());
