@@ -224,4 +224,9 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
   return s;
 }
 
+int boundedPixels(qreal length)
+{
+  return length > 0 ? qRound(qMin<qreal>(length, 32767)) : 0;
+}
+
 } // namespace qv::editor

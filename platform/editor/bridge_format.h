@@ -41,6 +41,10 @@ enum : int {
 // empty text item inside a paragraph).
 inline constexpr int OpaqueItemObject = QTextFormat::UserObject + 0x51;
 
+// A Qt length as whole pixels for a picture's size: outside input may give any double, so it is kept to
+// 0…32767 (NaN is 0) before it becomes an int.
+int boundedPixels(qreal length);
+
 QColor toQColor(doc::Color c);
 doc::Color fromQColor(const QColor& c);
 

@@ -270,9 +270,9 @@ Item Reader::pictureItem(const QTextImageFormat& f)
   if (p.picture.className.isEmpty())
     p.picture = resourcePicture(m_in, f);
   if (f.hasProperty(QTextFormat::ImageWidth))
-    p.extras.width = qRound(f.width());
+    p.extras.width = boundedPixels(f.width());
   if (f.hasProperty(QTextFormat::ImageHeight))
-    p.extras.height = qRound(f.height());
+    p.extras.height = boundedPixels(f.height());
   if (f.isAnchor() && !f.anchorHref().isEmpty()) {
     p.isLink = true;
     p.tag = f.anchorHref().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

@@ -66,7 +66,7 @@ struct PictureRequests {
       return *it;
     HtmlPicture p;
     if (request)
-      p = request(src, qMax(0, qRound(f.width())), qMax(0, qRound(f.height())));
+      p = request(src, boundedPixels(f.width()), boundedPixels(f.height()));
     answers.insert(src, p);
     return p;
   }
@@ -137,7 +137,9 @@ Document importHtml(const QString& html, const HtmlImageRequest& images)
 
 QByteArray placeholderBitmap(int width, int height)
 {
-  QImage image(qMax(width, 1), qMax(height, 1), QImage::Format_RGB32);
+  // The picture keeps its stated size in the document; the mark itself need not be bigger than a screen.
+  constexpr int kLargest = 2048;
+  QImage image(qBound(1, width, kLargest), qBound(1, height, kLargest), QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     QPainter p(&image);

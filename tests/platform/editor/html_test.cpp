@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -145,6 +146,36 @@ TEST(HtmlImport, ImageRequired2ResolvesOnlyReadablePicturesBesideThePage)
       EXPECT_EQ(p.picture.className, row.cls) << row.name;
     else
       EXPECT_EQ(QImage::fromData(p.picture.data).size(), QSize(5, 6)) << row.name;
+  }
+}
+
+// Sizes a page states are outside input: absurd ones must neither overflow nor build a huge bitmap.
+TEST(HtmlImport, AbsurdPictureSizesStayBounded)
+{
+  const struct {
+    const char* attributes;
+    QSize requested;
+  } cases[] = {
+      {"width=33333333333333333333333333333333 height=7", {32767, 7}},
+      {"width=-5 height=999999999999", {0, 32767}},
+      {"width=3000 height=3000", {3000, 3000}},
+  };
+  for (const auto& c : cases) {
+    QSize requested;
+    const doc::Document d = editor::importHtml(
+        QStringLiteral("<p><img src=\"nowhere.gif\" %1></p>").arg(QLatin1String(c.attributes)),
+        [&](const QString& src, int w, int h) {
+          requested = QSize(w, h);
+          return editor::ImageRequired2(pageFolder(), src, w, h);
+        });
+    EXPECT_EQ(requested, c.requested) << c.attributes;
+    const auto picture = std::find_if(d.items.begin(), d.items.end(),
+                                      [](const doc::Item& it) { return it.kind == ItemKind::Picture; });
+    ASSERT_NE(picture, d.items.end()) << c.attributes;
+    const QImage mark = QImage::fromData(picture->picture.data);
+    EXPECT_LE(mark.width(), 2048) << c.attributes;
+    EXPECT_LE(mark.height(), 2048) << c.attributes;
+    EXPECT_GE(picture->extras.width, 0) << c.attributes;
   }
 }
 
