@@ -72,8 +72,10 @@ const PropDesc<TableCell> kCellProps[] = {
   QV_STR(TableCell, "Hint", hint, ""),
 };
 
-// Cells a hostile stream may ask for are bounded by what its bytes could describe.
+// Cells a hostile stream may ask for are bounded by what its bytes could describe. Cells covered by a merge
+// take no bytes at all, so grids up to kCellsAlwaysAllowed (a few megabytes of memory) need no such evidence.
 constexpr qint64 kMaxCells = 1 << 22;
+constexpr qint64 kCellsAlwaysAllowed = 1 << 16;
 
 QByteArray backgroundImageBytes(const Picture& p)
 {
@@ -261,7 +263,9 @@ bool TableReader::readCells()
   }
   if (!m_r.readInteger(&cols))
     return false;
-  if (rows < 0 || cols <= 0 || rows * cols > kMaxCells || rows * cols > 64 * (m_r.remaining() + 1))
+  const qint64 cells = rows * cols; // both are 32-bit values
+  if (rows < 0 || cols <= 0 || cells > kMaxCells
+      || (cells > kCellsAlwaysAllowed && cells > 64 * (m_r.remaining() + 1)))
     return m_r.fail(QStringLiteral("impossible table size %1 × %2").arg(rows).arg(cols));
   resetCells(int(rows), int(cols));
   ValueTag t;

@@ -1,5 +1,6 @@
 // HTML import (text, fonts, links, lists, tables, pictures through the request with the "?!" placeholder) and
 // HTML export with prefixed picture files.
+#include "nativeformat/native_format.h"
 #include "platform/editor/html_export.h"
 #include "platform/editor/html_import.h"
 #include "tests/nativeformat/sample_documents.h"
@@ -176,6 +177,19 @@ TEST(HtmlImport, AbsurdPictureSizesStayBounded)
     EXPECT_LE(mark.width(), 2048) << c.attributes;
     EXPECT_LE(mark.height(), 2048) << c.attributes;
     EXPECT_GE(picture->extras.width, 0) << c.attributes;
+  }
+}
+
+// A page with one cell spanning thousands of columns saves as a native file that must open again.
+TEST(HtmlImport, WideMergedCellSavesAndReadsBack)
+{
+  for (const char* html : {"><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>"}) {
+    const doc::Document d = editor::importHtml(QString::fromLatin1(html));
+    const QByteArray bytes = rvf::saveDocumentBytes(d);
+    doc::Document back;
+    const rvf::ReadResult r = rvf::LoadDocumentStream(back, bytes);
+    EXPECT_TRUE(r.ok) << html << ": " << r.error.toStdString();
+    EXPECT_EQ(rvf::saveDocumentBytes(back), bytes) << html;
   }
 }
 
