@@ -73,9 +73,9 @@ const PropDesc<TableCell> kCellProps[] = {
 };
 
 // Cells a hostile stream may ask for are bounded by what its bytes could describe. Cells covered by a merge
-// take no bytes at all, so grids up to kCellsAlwaysAllowed (a few megabytes of memory) need no such evidence.
+// take no bytes at all, so grids up to kCellsAlwaysAllowed (about 4 MB each) need no such evidence.
 constexpr qint64 kMaxCells = 1 << 22;
-constexpr qint64 kCellsAlwaysAllowed = 1 << 16;
+constexpr qint64 kCellsAlwaysAllowed = 1 << 14;
 
 QByteArray backgroundImageBytes(const Picture& p)
 {
