@@ -122,8 +122,8 @@ TFontInfo textStyleFromFormat(const TFontInfo& base, const QTextCharFormat& f)
   TFontInfo s = base;
   if (hasFamily(f) && !familyOf(f).isEmpty() && familyOf(f) != familyOf(g))
     s.fontName = familyOf(f);
-  if (f.hasProperty(QTextFormat::FontPointSize) && qRound(f.fontPointSize()) != s.size && f.fontPointSize() > 0)
-    s.size = qRound(f.fontPointSize());
+  if (f.hasProperty(QTextFormat::FontPointSize) && roundedLength(f.fontPointSize()) != s.size && f.fontPointSize() > 0)
+    s.size = roundedLength(f.fontPointSize());
   if (f.hasProperty(QTextFormat::FontWeight))
     setBit(s.style, FontStyle::Bold, f.fontWeight() >= QFont::DemiBold);
   if (f.hasProperty(QTextFormat::FontItalic))
@@ -184,21 +184,21 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
   TParaInfo s = base;
   if (f.hasProperty(QTextFormat::BlockAlignment) && modelAlignment(f.alignment()) != base.alignment)
     s.alignment = modelAlignment(f.alignment());
-  if (qRound(f.leftMargin()) != qRound(g.leftMargin()))
-    s.leftIndent = qRound(f.leftMargin());
-  if (qRound(f.rightMargin()) != qRound(g.rightMargin()))
-    s.rightIndent = qRound(f.rightMargin());
-  if (qRound(f.textIndent()) != qRound(g.textIndent()))
-    s.firstIndent = qRound(f.textIndent());
-  if (qRound(f.topMargin()) != qRound(g.topMargin()))
-    s.spaceBefore = qRound(f.topMargin());
-  if (qRound(f.bottomMargin()) != qRound(g.bottomMargin()))
-    s.spaceAfter = qRound(f.bottomMargin());
+  if (roundedLength(f.leftMargin()) != roundedLength(g.leftMargin()))
+    s.leftIndent = roundedLength(f.leftMargin());
+  if (roundedLength(f.rightMargin()) != roundedLength(g.rightMargin()))
+    s.rightIndent = roundedLength(f.rightMargin());
+  if (roundedLength(f.textIndent()) != roundedLength(g.textIndent()))
+    s.firstIndent = roundedLength(f.textIndent());
+  if (roundedLength(f.topMargin()) != roundedLength(g.topMargin()))
+    s.spaceBefore = roundedLength(f.topMargin());
+  if (roundedLength(f.bottomMargin()) != roundedLength(g.bottomMargin()))
+    s.spaceAfter = roundedLength(f.bottomMargin());
   if (f.hasProperty(QTextFormat::LineHeight)
-      && (f.lineHeightType() != g.lineHeightType() || qRound(f.lineHeight()) != qRound(g.lineHeight()))) {
+      && (f.lineHeightType() != g.lineHeightType() || roundedLength(f.lineHeight()) != roundedLength(g.lineHeight()))) {
     const bool between = f.lineHeightType() == QTextBlockFormat::LineDistanceHeight;
     s.lineSpacingType = between ? LineSpacingType::SpaceBetween : LineSpacingType::Percent;
-    s.lineSpacing = f.lineHeightType() == QTextBlockFormat::SingleHeight ? 100 : qRound(f.lineHeight());
+    s.lineSpacing = f.lineHeightType() == QTextBlockFormat::SingleHeight ? 100 : roundedLength(f.lineHeight());
   }
   if (f.background().style() == Qt::NoBrush)
     s.background.color = clNone;
@@ -215,7 +215,7 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
     s.tabs.clear();
     for (const QTextOption::Tab& t : f.tabPositions()) {
       TabStop stop;
-      stop.position = qRound(t.position);
+      stop.position = roundedLength(t.position);
       stop.align = t.type == QTextOption::RightTab ? TabAlign::Right
                    : t.type == QTextOption::CenterTab ? TabAlign::Center : TabAlign::Left;
       s.tabs.append(stop);
@@ -227,6 +227,13 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
 int boundedPixels(qreal length)
 {
   return length > 0 ? qRound(qMin<qreal>(length, 32767)) : 0;
+}
+
+int roundedLength(qreal value)
+{
+  if (!(value == value))
+    return 0;
+  return qRound(qBound<qreal>(-1e6, value, 1e6));
 }
 
 } // namespace qv::editor

@@ -44,6 +44,9 @@ inline constexpr int OpaqueItemObject = QTextFormat::UserObject + 0x51;
 // A Qt length as whole pixels for a picture's size: outside input may give any double, so it is kept to
 // 0…32767 (NaN is 0) before it becomes an int.
 int boundedPixels(qreal length);
+// A length, size or position from a Qt format rounded to an int, clamped to ±1,000,000 (NaN is 0) for the
+// same reason.
+int roundedLength(qreal value);
 
 QColor toQColor(doc::Color c);
 doc::Color fromQColor(const QColor& c);

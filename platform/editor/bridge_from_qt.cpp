@@ -420,9 +420,9 @@ void Reader::readTable(QTextTable* qt, ItemList& out)
     t = shellTable;
   }
   if (!item.table) {
-    t.borderWidth = qRound(tf.border());
-    t.cellPadding = qRound(tf.cellPadding());
-    t.cellHSpacing = t.cellVSpacing = qRound(tf.cellSpacing());
+    t.borderWidth = roundedLength(tf.border());
+    t.cellPadding = roundedLength(tf.cellPadding());
+    t.cellHSpacing = t.cellVSpacing = roundedLength(tf.cellSpacing());
   }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {

@@ -180,10 +180,12 @@ TEST(HtmlImport, AbsurdPictureSizesStayBounded)
   }
 }
 
-// A page with one cell spanning thousands of columns saves as a native file that must open again.
-TEST(HtmlImport, WideMergedCellSavesAndReadsBack)
+// Odd tables a page may hold (one cell spanning thousands of columns, a border of 1e22) save as native files
+// that open again.
+TEST(HtmlImport, OddTablesSaveAndReadBack)
 {
-  for (const char* html : {"><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>"}) {
+  for (const char* html : {"><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>",
+                           "<table border=\"09999999999999999999999\"><tr><td>A1</td></tr></table>"}) {
     const doc::Document d = editor::importHtml(QString::fromLatin1(html));
     const QByteArray bytes = rvf::saveDocumentBytes(d);
     doc::Document back;
