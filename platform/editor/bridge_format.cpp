@@ -71,29 +71,6 @@ Qt::Alignment qtAlignment(Alignment a)
   return Qt::AlignLeft;
 }
 
-Alignment modelAlignment(Qt::Alignment a)
-{
-  if (a & Qt::AlignRight)
-    return Alignment::Right;
-  if (a & Qt::AlignHCenter)
-    return Alignment::Center;
-  if (a & Qt::AlignJustify)
-    return Alignment::Justify;
-  return Alignment::Left;
-}
-
-QList<QTextOption::Tab> qtTabs(const QList<TabStop>& tabs)
-{
-  QList<QTextOption::Tab> out;
-  for (const TabStop& t : tabs) {
-    const QTextOption::TabType type = t.align == TabAlign::Right    ? QTextOption::RightTab
-                                      : t.align == TabAlign::Center ? QTextOption::CenterTab
-                                                                    : QTextOption::LeftTab;
-    out.append(QTextOption::Tab(t.position, type));
-  }
-  return out;
-}
-
 } // namespace
 
 void renderTextStyle(const TFontInfo& s, QTextCharFormat& f)
@@ -212,14 +189,7 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
                                                           : BiDiMode::Unspecified;
   }
   if (f.hasProperty(QTextFormat::TabPositions) && f.tabPositions() != g.tabPositions()) {
-    s.tabs.clear();
-    for (const QTextOption::Tab& t : f.tabPositions()) {
-      TabStop stop;
-      stop.position = roundedLength(t.position);
-      stop.align = t.type == QTextOption::RightTab ? TabAlign::Right
-                   : t.type == QTextOption::CenterTab ? TabAlign::Center : TabAlign::Left;
-      s.tabs.append(stop);
-    }
+    s.tabs = modelTabs(f.tabPositions());
   }
   return s;
 }
@@ -234,6 +204,42 @@ int roundedLength(qreal value)
   if (!(value == value))
     return 0;
   return qRound(qBound<qreal>(-1e6, value, 1e6));
+}
+
+Alignment modelAlignment(Qt::Alignment a)
+{
+  if (a & Qt::AlignRight)
+    return Alignment::Right;
+  if (a & Qt::AlignHCenter)
+    return Alignment::Center;
+  if (a & Qt::AlignJustify)
+    return Alignment::Justify;
+  return Alignment::Left;
+}
+
+QList<QTextOption::Tab> qtTabs(const QList<TabStop>& tabs)
+{
+  QList<QTextOption::Tab> out;
+  for (const TabStop& t : tabs) {
+    const QTextOption::TabType type = t.align == TabAlign::Right    ? QTextOption::RightTab
+                                      : t.align == TabAlign::Center ? QTextOption::CenterTab
+                                                                    : QTextOption::LeftTab;
+    out.append(QTextOption::Tab(t.position, type));
+  }
+  return out;
+}
+
+QList<TabStop> modelTabs(const QList<QTextOption::Tab>& tabs)
+{
+  QList<TabStop> out;
+  for (const QTextOption::Tab& t : tabs) {
+    TabStop stop;
+    stop.position = roundedLength(t.position);
+    stop.align = t.type == QTextOption::RightTab ? TabAlign::Right
+                 : t.type == QTextOption::CenterTab ? TabAlign::Center : TabAlign::Left;
+    out.append(stop);
+  }
+  return out;
 }
 
 } // namespace qv::editor

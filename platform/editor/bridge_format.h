@@ -48,6 +48,11 @@ int boundedPixels(qreal length);
 // same reason.
 int roundedLength(qreal value);
 
+// Paragraph alignment and tab stops between the model and Qt.
+doc::Alignment modelAlignment(Qt::Alignment a);
+QList<QTextOption::Tab> qtTabs(const QList<doc::TabStop>& tabs);
+QList<doc::TabStop> modelTabs(const QList<QTextOption::Tab>& tabs);
+
 QColor toQColor(doc::Color c);
 doc::Color fromQColor(const QColor& c);
 

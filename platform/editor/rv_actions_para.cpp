@@ -14,17 +14,6 @@ namespace qv::editor {
 using namespace qv::doc;
 
 namespace {
-Alignment alignmentOf(Qt::Alignment a)
-{
-  if (a & Qt::AlignRight)
-    return Alignment::Right;
-  if (a & Qt::AlignHCenter)
-    return Alignment::Center;
-  if (a & Qt::AlignJustify)
-    return Alignment::Justify;
-  return Alignment::Left;
-}
-
 Qt::Alignment qtAlignment(Alignment a)
 {
   switch (a) {
@@ -47,7 +36,7 @@ int percentSpacing(const QTextBlockFormat& f)
 ParagraphValues paragraphValuesOf(const QTextBlockFormat& f)
 {
   ParagraphValues v;
-  v.alignment = alignmentOf(f.alignment());
+  v.alignment = modelAlignment(f.alignment());
   v.leftIndent = qRound(f.leftMargin());
   v.rightIndent = qRound(f.rightMargin());
   v.firstIndent = qRound(f.textIndent());
@@ -59,13 +48,7 @@ ParagraphValues paragraphValuesOf(const QTextBlockFormat& f)
   const TParaInfo id = paraIdentity(f);
   v.keepLinesTogether = id.options & ParaOption::KeepLinesTogether;
   v.keepWithNext = id.options & ParaOption::KeepWithNext;
-  for (const QTextOption::Tab& t : f.tabPositions()) {
-    TabStop s;
-    s.position = qRound(t.position);
-    s.align = t.type == QTextOption::RightTab ? TabAlign::Right
-              : t.type == QTextOption::CenterTab ? TabAlign::Center : TabAlign::Left;
-    v.tabs.append(s);
-  }
+  v.tabs = modelTabs(f.tabPositions());
   // Leaders live only in the model's style.
   for (int i = 0; i < v.tabs.size() && i < id.tabs.size(); ++i)
     if (id.tabs[i].position == v.tabs[i].position)
@@ -98,12 +81,7 @@ void applyParagraphFields(QTextBlockFormat& f, const ParagraphValues& a, const P
                                        ? QTextBlockFormat::ProportionalHeight
                                        : QTextBlockFormat::LineDistanceHeight);
   if (a.tabs != v.tabs) {
-    QList<QTextOption::Tab> tabs;
-    for (const TabStop& t : v.tabs)
-      tabs.append(QTextOption::Tab(t.position, t.align == TabAlign::Right    ? QTextOption::RightTab
-                                               : t.align == TabAlign::Center ? QTextOption::CenterTab
-                                                                             : QTextOption::LeftTab));
-    f.setTabPositions(tabs);
+    f.setTabPositions(qtTabs(v.tabs));
   }
   const bool keeps = a.keepLinesTogether != v.keepLinesTogether || a.keepWithNext != v.keepWithNext;
   if (!keeps && a.tabs == v.tabs)
