@@ -5,6 +5,7 @@
 #include "nativeformat/property_stream.h"
 #include "nativeformat/style_tables.h"
 #include "platform/document/code_page.h"
+#include "platform/document/hex_digit.h"
 
 #include <QtEndian>
 
@@ -13,17 +14,6 @@ namespace qv::rvf {
 using namespace qv::doc;
 
 namespace {
-
-int hexValue(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
 
 // Fields of a header line: exactly one space between them, numbers as an optional "-" and digits.
 class HeaderFields {
@@ -202,7 +192,7 @@ bool decodeHex(QByteArrayView hex, QByteArray* out)
   out->resize(hex.size() / 2);
   char* d = out->data();
   for (qsizetype i = 0; i < hex.size(); i += 2) {
-    const int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
+    const int hi = hexDigitValue(hex[i]), lo = hexDigitValue(hex[i + 1]);
     if (hi < 0 || lo < 0)
       return false;
     d[i / 2] = char(hi << 4 | lo);

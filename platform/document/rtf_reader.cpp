@@ -3,6 +3,7 @@
 #include "platform/document/rtf_reader_p.h"
 
 #include "platform/document/code_page.h"
+#include "platform/document/hex_digit.h"
 
 #include <QFile>
 
@@ -14,17 +15,6 @@ namespace {
 bool isLetter(char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int hexValue(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 } // namespace
@@ -326,7 +316,7 @@ void Reader::controlSymbol(char c)
   if (c == '\'') {
     const qsizetype n = m_data.size();
     if (m_pos + 1 < n) {
-      const int hi = hexValue(m_data[m_pos]), lo = hexValue(m_data[m_pos + 1]);
+      const int hi = hexDigitValue(m_data[m_pos]), lo = hexDigitValue(m_data[m_pos + 1]);
       m_pos += 2;
       if (hi < 0 || lo < 0) {
         warn(QStringLiteral("a malformed \\' escape was ignored"));

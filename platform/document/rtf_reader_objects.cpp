@@ -2,6 +2,8 @@
 // (QImageReader for natural picture sizes).
 #include "platform/document/rtf_reader_p.h"
 
+#include "platform/document/hex_digit.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
@@ -10,24 +12,13 @@ namespace qv::doc::rtf {
 
 namespace {
 
-int hexDigit(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 QByteArray fromLooseHex(const QByteArray& hex)
 {
   QByteArray out;
   out.reserve(hex.size() / 2);
   int hi = -1;
   for (char c : hex) {
-    const int v = hexDigit(c);
+    const int v = hexDigitValue(c);
     if (v < 0)
       continue;
     if (hi < 0) {
