@@ -1,11 +1,11 @@
 // Mail-merge throughput: a one-page letter with five fields merged with 1,000 records into one PDF, the way
 // `quorvale-cli merge` runs it (template file, CSV, every copy through the printing path). Reports records/s.
+#include "bench/support/offscreen_bench_main.h"
 #include "merge/merge_printing.h"
 #include "nativeformat/native_format.h"
 #include "platform/editor/document_bridge.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -89,11 +89,5 @@ BENCHMARK(BM_MergeLettersToPdf)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(b
 
 int main(int argc, char** argv)
 {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return qv::bench::runOffscreenBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 // Pagination and printing speed: a generated document of about 300 A4 pages (wrapped paragraphs, bold runs,
 // links, tables that split across pages, page breaks) laid out, then printed into a PDF file.
+#include "bench/support/offscreen_bench_main.h"
 #include "platform/report/print_session.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -118,11 +118,5 @@ BENCHMARK(BM_PaginateAndPrintToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return qv::bench::runOffscreenBenchmarks(argc, argv);
 }
