@@ -9,7 +9,10 @@
 #include "platform/editor/rv_actions_resource.h"
 
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace qv::test {
 
@@ -119,6 +122,15 @@ struct ActionFixture {
   editor::TrvActionsResource actions;
   std::shared_ptr<AnsweringPrompts> prompts = std::make_shared<AnsweringPrompts>();
 };
+
+// A parameterised case's test name: its `name` with '-' made '_', as test names require.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+  std::string n = info.param.name;
+  std::replace(n.begin(), n.end(), '-', '_');
+  return n;
+}
 
 // "Hello world" / "Second line": two paragraphs of the default styles.
 inline doc::Document twoParagraphs()

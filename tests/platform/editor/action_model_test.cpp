@@ -368,16 +368,9 @@ TEST_P(ActionModel, ChangesTheModelAsOneUndoStep)
   EXPECT_EQ(f.model(), before);
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-  std::string n = info.param.name;
-  std::replace(n.begin(), n.end(), '-', '_');
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Text, ActionModel, ::testing::ValuesIn(textCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Paragraph, ActionModel, ::testing::ValuesIn(paragraphCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(ListsAndInserts, ActionModel, ::testing::ValuesIn(listAndInsertCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Text, ActionModel, ::testing::ValuesIn(textCases()), test::caseName<Case>);
+INSTANTIATE_TEST_SUITE_P(Paragraph, ActionModel, ::testing::ValuesIn(paragraphCases()), test::caseName<Case>);
+INSTANTIATE_TEST_SUITE_P(ListsAndInserts, ActionModel, ::testing::ValuesIn(listAndInsertCases()), test::caseName<Case>);
 
 TEST(ActionModel, CancelledDialogsChangeNothing)
 {

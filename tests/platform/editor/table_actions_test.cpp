@@ -191,14 +191,7 @@ TEST_P(TableAction, ChangesTheTableAsOneUndoStep)
   EXPECT_EQ(f.model(), before);
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-  std::string n = info.param.name;
-  std::replace(n.begin(), n.end(), '-', '_');
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Operations, TableAction, ::testing::ValuesIn(tableCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Operations, TableAction, ::testing::ValuesIn(tableCases()), test::caseName<Case>);
 
 TEST(TableActions, EnabledOnlyInsideATable)
 {
