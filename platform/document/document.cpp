@@ -54,6 +54,55 @@ bool Table::setSpan(int row, int col, int colSpan, int rowSpan)
   return true;
 }
 
+namespace {
+// kept[i] is whether slot i survives; the result counts the survivors before each slot, then the total.
+std::vector<int> keptBefore(const std::vector<bool>& kept)
+{
+  std::vector<int> before(kept.size() + 1, 0);
+  for (size_t i = 0; i < kept.size(); ++i)
+    before[i + 1] = before[i] + (kept[i] ? 1 : 0);
+  return before;
+}
+} // namespace
+
+void compactTableGrid(Table& t)
+{
+  std::vector<bool> keepRow(size_t(t.rows), false), keepCol(size_t(t.cols), false);
+  for (int r = 0; r < t.rows; ++r)
+    for (int c = 0; c < t.cols; ++c)
+      if (t.cell(r, c).exists)
+        keepRow[size_t(r)] = keepCol[size_t(c)] = true;
+  const std::vector<int> rowsBefore = keptBefore(keepRow), colsBefore = keptBefore(keepCol);
+  const int rows = rowsBefore.back(), cols = colsBefore.back();
+  if (rows == t.rows && cols == t.cols)
+    return;
+  std::vector<TableCell> cells;
+  cells.reserve(size_t(rows) * size_t(cols));
+  std::vector<int> rowVAlign;
+  std::vector<bool> rowPageBreakBefore;
+  for (int r = 0; r < t.rows; ++r) {
+    if (!keepRow[size_t(r)])
+      continue;
+    rowVAlign.push_back(size_t(r) < t.rowVAlign.size() ? t.rowVAlign[size_t(r)] : 0);
+    rowPageBreakBefore.push_back(size_t(r) < t.rowPageBreakBefore.size() && t.rowPageBreakBefore[size_t(r)]);
+    for (int c = 0; c < t.cols; ++c) {
+      if (!keepCol[size_t(c)])
+        continue;
+      TableCell cell = std::move(t.cell(r, c));
+      if (cell.exists) {
+        cell.colSpan = colsBefore[size_t(c + qBound(1, cell.colSpan, t.cols - c))] - colsBefore[size_t(c)];
+        cell.rowSpan = rowsBefore[size_t(r + qBound(1, cell.rowSpan, t.rows - r))] - rowsBefore[size_t(r)];
+      }
+      cells.push_back(std::move(cell));
+    }
+  }
+  t.rows = rows;
+  t.cols = cols;
+  t.cells = std::move(cells);
+  t.rowVAlign = std::move(rowVAlign);
+  t.rowPageBreakBefore = std::move(rowPageBreakBefore);
+}
+
 void syncUnicodeFlags(ItemList& items, const StyleSheet& styles)
 {
   for (Item& item : items) {

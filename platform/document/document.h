@@ -237,6 +237,10 @@ struct Document {
   bool operator==(const Document&) const = default;
 };
 
+// Drops the rows and columns in which no cell starts. Every slot there is covered by a merge, so they hold
+// nothing, yet a span from outside (an HTML colspan of thousands) can make the grid arbitrarily large.
+void compactTableGrid(Table& table);
+
 // Makes every text item's UnicodeText flag follow its style's Unicode property (cells included), the rule the
 // native stream applies on reading.
 void syncUnicodeFlags(ItemList& items, const StyleSheet& styles);

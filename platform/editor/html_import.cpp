@@ -106,6 +106,18 @@ void markPlaceholders(ItemList& items, const QHash<QByteArray, bool>& placeholde
   }
 }
 
+// Tables from a page keep only rows and columns where a cell starts, so a huge span cannot blow up the grid.
+void compactTables(ItemList& items)
+{
+  for (Item& item : items) {
+    if (item.kind != ItemKind::Table || !item.table)
+      continue;
+    compactTableGrid(*item.table);
+    for (TableCell& cell : item.table->cells)
+      compactTables(cell.items);
+  }
+}
+
 } // namespace
 
 Document importHtml(const QString& html, const HtmlImageRequest& images)
@@ -132,6 +144,7 @@ Document importHtml(const QString& html, const HtmlImageRequest& images)
   // Pictures nobody supplied are dropped rather than kept as empty records the native stream cannot hold.
   std::erase_if(d.items, [](const Item& it) { return it.kind == ItemKind::Picture && it.picture.className.isEmpty(); });
   markPlaceholders(d.items, placeholders);
+  compactTables(d.items);
   return d;
 }
 

@@ -38,6 +38,59 @@ TEST(DocumentModel, SpansCoverCellsAndRefuseOverlapsAndEdges)
   EXPECT_EQ(t.cell(1, 2).rowSpan, 2);
 }
 
+// Rows and columns where no cell starts go; what every remaining cell holds and covers stays.
+TEST(DocumentModel, CompactingDropsOnlyRowsAndColumnsWhereNoCellStarts)
+{
+  struct Span {
+    int row, col, colSpan, rowSpan;
+  };
+  struct Case {
+    const char* name;
+    int rows, cols;
+    std::vector<Span> spans;
+    int wantRows, wantCols;
+    std::vector<Span> wantSpans; // every merged cell afterwards
+  };
+  const Case cases[] = {
+      {"one wide cell per row", 2, 5, {{0, 0, 5, 1}, {1, 0, 5, 1}}, 2, 1, {}},
+      {"columns kept by cells below", 2, 4, {{0, 0, 4, 1}, {1, 0, 2, 1}, {1, 2, 2, 1}}, 2, 2, {{0, 0, 2, 1}}},
+      {"a tall cell beside rows that end", 3, 2, {{0, 0, 1, 3}, {0, 1, 1, 3}}, 1, 2, {}},
+      {"nothing to drop", 2, 2, {{0, 0, 2, 1}}, 2, 2, {{0, 0, 2, 1}}},
+  };
+  for (const Case& k : cases) {
+    Table t(k.rows, k.cols);
+    for (const Span& s : k.spans)
+      ASSERT_TRUE(t.setSpan(s.row, s.col, s.colSpan, s.rowSpan)) << k.name;
+    int n = 0;
+    for (TableCell& cell : t.cells)
+      if (cell.exists)
+        cell.items.push_back(textItem(QString::number(n++), 0, 0));
+    compactTableGrid(t);
+    ASSERT_EQ(t.rows, k.wantRows) << k.name;
+    ASSERT_EQ(t.cols, k.wantCols) << k.name;
+    ASSERT_EQ(t.cells.size(), size_t(k.wantRows * k.wantCols)) << k.name;
+    EXPECT_EQ(t.rowVAlign.size(), size_t(k.wantRows)) << k.name;
+    EXPECT_EQ(t.rowPageBreakBefore.size(), size_t(k.wantRows)) << k.name;
+    Table want(k.wantRows, k.wantCols);
+    for (const Span& s : k.wantSpans)
+      ASSERT_TRUE(want.setSpan(s.row, s.col, s.colSpan, s.rowSpan)) << k.name;
+    int m = 0;
+    for (int r = 0; r < t.rows; ++r) {
+      for (int c = 0; c < t.cols; ++c) {
+        const TableCell& cell = t.cell(r, c);
+        EXPECT_EQ(cell.exists, want.cell(r, c).exists) << k.name << " " << r << "," << c;
+        if (!cell.exists)
+          continue;
+        EXPECT_EQ(cell.colSpan, want.cell(r, c).colSpan) << k.name << " " << r << "," << c;
+        EXPECT_EQ(cell.rowSpan, want.cell(r, c).rowSpan) << k.name << " " << r << "," << c;
+        ASSERT_EQ(cell.items.size(), 1u) << k.name;
+        EXPECT_EQ(cell.items[0].text, QString::number(m++)) << k.name; // contents in their order
+      }
+    }
+    EXPECT_EQ(m, n) << k.name;
+  }
+}
+
 TEST(DocumentModel, CopiesAreDeep)
 {
   Item table;

@@ -185,7 +185,9 @@ TEST(HtmlImport, AbsurdPictureSizesStayBounded)
 TEST(HtmlImport, OddTablesSaveAndReadBack)
 {
   for (const char* html : {"><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>",
-                           "<table border=\"09999999999999999999999\"><tr><td>A1</td></tr></table>"}) {
+                           "<table border=\"09999999999999999999999\"><tr><td>A1</td></tr></table>",
+                           "<table><tr><td rowspan=3 colspan=\"231\">a</td></tr>"
+                           "<tr><td rowspan=2 colspan=\"23231\">b</td></tr></table>"}) {
     const doc::Document d = editor::importHtml(QString::fromLatin1(html));
     const QByteArray bytes = rvf::saveDocumentBytes(d);
     doc::Document back;
