@@ -1,6 +1,8 @@
-// RTF writer: pictures (JPEG as JPEG, metafiles as WMF or EMF, the rest as PNG) and tables with merged and
-// nested cells. QtCore, QtGui (QImage).
+// RTF writer: pictures (JPEG as JPEG, metafiles as WMF — EMF converted, kept as EMF only when it cannot be
+// played — the rest as PNG) and tables with merged and nested cells. QtCore, QtGui (QImage).
 #include "platform/document/rtf_writer_p.h"
+
+#include "platform/document/emf_to_wmf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -55,14 +57,26 @@ void Writer::writePicture(const Item& item)
     blip = "\\wmetafile8";
     body = data.mid(22);
   } else if (cls == QLatin1String("TMetafile") && isEmf(data)) {
-    // EMF → WMF needs a GDI playback we do not have; EMF is kept, which current readers accept.
-    warn(QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF"));
-    const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
-    const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), b = qFromLittleEndian<qint32>(data.constData() + 36);
-    picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
-    pich = int(qBound<qint64>(qint64(1), qint64(b) - t, 1000000LL));
-    px = QSize(picw * 96 / 2540, pich * 96 / 2540);
-    blip = "\\emfblip";
+    const EmfConversion wmf = convertEmfToWmf(data);
+    if (wmf.ok) {
+      if (!wmf.dropped.isEmpty())
+        warn(QStringLiteral("an EMF picture was written as WMF without what WMF cannot draw: %1")
+               .arg(wmf.dropped.join(QStringLiteral(", "))));
+      picw = qMax(1, wmf.frameWidth);
+      pich = qMax(1, wmf.frameHeight);
+      px = QSize(picw * 96 / 2540, pich * 96 / 2540);
+      blip = "\\wmetafile8";
+      body = wmf.wmf.mid(22);
+    } else {
+      // Kept as EMF, which current readers accept, when it cannot be played.
+      warn(QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF"));
+      const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
+      const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), b = qFromLittleEndian<qint32>(data.constData() + 36);
+      picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
+      pich = int(qBound<qint64>(qint64(1), qint64(b) - t, 1000000LL));
+      px = QSize(picw * 96 / 2540, pich * 96 / 2540);
+      blip = "\\emfblip";
+    }
   } else if (cls == QLatin1String("TJPEGImage")) {
     blip = "\\jpegblip";
     px = naturalSize(data);
