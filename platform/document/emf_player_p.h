@@ -48,6 +48,14 @@ struct EmfObject {
   FontInfo font;
 };
 
+struct ClipOp {
+  bool intersect = true; // else exclude
+  QRectF rect;           // output units
+  bool operator==(const ClipOp& o) const { return intersect == o.intersect && rect == o.rect; }
+};
+
+// What the EMF's device context holds. The values a WMF player also keeps are re-sent whenever the player's
+// state was rolled back (see Player::setClip).
 struct DcState {
   quint32 mapMode = 1;
   QPointF windowOrg, viewportOrg, windowExt{1, 1}, viewportExt{1, 1};
@@ -56,7 +64,9 @@ struct DcState {
   int penSlot = -1, brushSlot = -1, fontSlot = -1; // -1: the player's default object
   FontInfo font;
   bool counterClockwise = true;
-  bool clipped = false;
+  quint32 bkMode = 2, bkColor = 0xFFFFFF, textColor = 0, textAlign = 0, rop2 = 13, polyFillMode = 1,
+          stretchMode = 1, mapperFlags = 0;
+  QList<ClipOp> clip; // empty: not clipped
 };
 
 struct Figure {
@@ -84,6 +94,10 @@ private:
   int fontSlotFor(const FontInfo& font);
   void selectSlot(ObjectKind kind, int slot);
   bool restoreDc(qint32 n);
+  void sendValues();
+  void setClip(const QList<ClipOp>& clip);
+  void narrowClip(const ClipOp& op);
+  void forgetSlot(int slot);
 
   // emf_to_wmf_draw.cpp: drawing, paths, clipping
   bool playDrawing(const Record& r);
@@ -118,6 +132,7 @@ private:
   int m_width = 1, m_height = 1;
   DcState m_dc;
   QList<DcState> m_saved;
+  bool m_clipSaved = false; // the player's state before clipping is saved one level down
   QHash<quint32, EmfObject> m_objects;
   QHash<quint32, int> m_stock;
   bool m_inPath = false;

@@ -295,6 +295,8 @@ Affine Player::toOutput() const
   return m_dc.world.then(pageTransform()).then(m_deviceToOut);
 }
 
+// EMF save levels are kept here, not in the WMF: WMF cannot widen a clip, so its one save level is reserved
+// for clipping, and restoring an EMF level re-sends the values instead.
 bool Player::restoreDc(qint32 n)
 {
   const qint64 levels = n < 0 ? -qint64(n) : qint64(m_saved.size()) - n + 1;
@@ -302,16 +304,66 @@ bool Player::restoreDc(qint32 n)
     return true; // GDI refuses it too
   for (qint64 i = 1; i < levels; ++i)
     m_saved.removeLast();
+  const QList<ClipOp> clip = m_dc.clip;
   m_dc = m_saved.takeLast();
-  m_out.record(wmf::META_RESTOREDC, wmf::Params().i16(int(-levels)));
+  if (m_dc.clip == clip) {
+    sendValues();
+  } else {
+    const QList<ClipOp> wanted = m_dc.clip;
+    m_dc.clip = clip;
+    setClip(wanted);
+    if (!m_clipSaved)
+      sendValues();
+  }
   return true;
+}
+
+void Player::sendValues()
+{
+  const DcState& d = m_dc;
+  m_out.record(wmf::META_SETBKMODE, wmf::Params().u16(d.bkMode));
+  m_out.record(wmf::META_SETBKCOLOR, wmf::Params().u32(d.bkColor));
+  m_out.record(wmf::META_SETTEXTCOLOR, wmf::Params().u32(d.textColor));
+  m_out.record(wmf::META_SETTEXTALIGN, wmf::Params().u16(d.textAlign));
+  m_out.record(wmf::META_SETROP2, wmf::Params().u16(d.rop2));
+  m_out.record(wmf::META_SETPOLYFILLMODE, wmf::Params().u16(d.polyFillMode));
+  m_out.record(wmf::META_SETSTRETCHBLTMODE, wmf::Params().u16(d.stretchMode));
+  m_out.record(wmf::META_SETMAPPERFLAGS, wmf::Params().u32(d.mapperFlags));
+  selectSlot(ObjectKind::Pen, d.penSlot);
+  selectSlot(ObjectKind::Brush, d.brushSlot);
+  selectSlot(ObjectKind::Font, d.fontSlot);
+  const QPointF at = toOutput().map(d.current);
+  m_out.record(wmf::META_MOVETO, wmf::Params().i16(coord16(at.y())).i16(coord16(at.x())));
+}
+
+void Player::setClip(const QList<ClipOp>& clip)
+{
+  if (m_clipSaved) {
+    m_out.record(wmf::META_RESTOREDC, wmf::Params().i16(-1));
+    m_clipSaved = false;
+    sendValues();
+  }
+  m_dc.clip.clear();
+  for (const ClipOp& op : clip)
+    narrowClip(op);
+}
+
+void Player::narrowClip(const ClipOp& op)
+{
+  if (!m_clipSaved) {
+    m_out.record(wmf::META_SAVEDC, {});
+    m_clipSaved = true;
+  }
+  const QRectF n = op.rect.normalized();
+  m_out.record(op.intersect ? wmf::META_INTERSECTCLIPRECT : wmf::META_EXCLUDECLIPRECT,
+               wmf::Params().i16(coord16(n.bottom())).i16(coord16(n.right())).i16(coord16(n.top())).i16(coord16(n.left())));
+  m_dc.clip.append(op);
 }
 
 bool Player::playState(const Record& r)
 {
   if (r.type == 33) {
     m_saved.append(m_dc);
-    m_out.record(wmf::META_SAVEDC, {});
     return true;
   }
   if (!r.has(8, 4))
@@ -321,14 +373,14 @@ bool Player::playState(const Record& r)
   case 34: return restoreDc(r.i32(8));
   case 17: m_dc.mapMode = v; return true;
   case 57: m_dc.counterClockwise = v != 2; return true;
-  case 18: m_out.record(wmf::META_SETBKMODE, wmf::Params().u16(v)); return true;
-  case 19: m_out.record(wmf::META_SETPOLYFILLMODE, wmf::Params().u16(v)); return true;
-  case 20: m_out.record(wmf::META_SETROP2, wmf::Params().u16(v)); return true;
-  case 21: m_out.record(wmf::META_SETSTRETCHBLTMODE, wmf::Params().u16(v)); return true;
-  case 22: m_out.record(wmf::META_SETTEXTALIGN, wmf::Params().u16(v)); return true;
-  case 24: m_out.record(wmf::META_SETTEXTCOLOR, wmf::Params().u32(v)); return true;
-  case 25: m_out.record(wmf::META_SETBKCOLOR, wmf::Params().u32(v)); return true;
-  case 16: m_out.record(wmf::META_SETMAPPERFLAGS, wmf::Params().u32(v)); return true;
+  case 18: m_out.record(wmf::META_SETBKMODE, wmf::Params().u16(m_dc.bkMode = v & 0xFFFF)); return true;
+  case 19: m_out.record(wmf::META_SETPOLYFILLMODE, wmf::Params().u16(m_dc.polyFillMode = v & 0xFFFF)); return true;
+  case 20: m_out.record(wmf::META_SETROP2, wmf::Params().u16(m_dc.rop2 = v & 0xFFFF)); return true;
+  case 21: m_out.record(wmf::META_SETSTRETCHBLTMODE, wmf::Params().u16(m_dc.stretchMode = v & 0xFFFF)); return true;
+  case 22: m_out.record(wmf::META_SETTEXTALIGN, wmf::Params().u16(m_dc.textAlign = v & 0xFFFF)); return true;
+  case 24: m_out.record(wmf::META_SETTEXTCOLOR, wmf::Params().u32(m_dc.textColor = v & 0xFFFFFF)); return true;
+  case 25: m_out.record(wmf::META_SETBKCOLOR, wmf::Params().u32(m_dc.bkColor = v & 0xFFFFFF)); return true;
+  case 16: m_out.record(wmf::META_SETMAPPERFLAGS, wmf::Params().u32(m_dc.mapperFlags = v)); return true;
   default: break;
   }
   if (!r.has(8, 8))
@@ -428,7 +480,7 @@ void Player::createObject(quint32 handle, ObjectKind kind, wmf::Function f, cons
   object.font = font;
   auto old = m_objects.find(handle);
   if (old != m_objects.end()) {
-    m_out.deleteObject(old->slot);
+    forgetSlot(old->slot);
     m_objects.erase(old);
   }
   object.slot = m_out.createObject(f, p);
@@ -457,6 +509,21 @@ int Player::stockSlot(quint32 index)
   }
   m_stock.insert(index, slot);
   return slot;
+}
+
+// A deleted object's slot is reused by the next one: no saved state may select it again.
+void Player::forgetSlot(int slot)
+{
+  m_out.deleteObject(slot);
+  const auto clear = [slot](DcState& d) {
+    for (int* held : {&d.penSlot, &d.brushSlot, &d.fontSlot}) {
+      if (*held == slot)
+        *held = -1;
+    }
+  };
+  clear(m_dc);
+  for (DcState& saved : m_saved)
+    clear(saved);
 }
 
 void Player::selectSlot(ObjectKind kind, int slot)
@@ -502,7 +569,7 @@ bool Player::playObject(const Record& r)
   if (r.type == 40) { // DELETEOBJECT
     const auto it = m_objects.find(handle);
     if (it != m_objects.end()) {
-      m_out.deleteObject(it->slot);
+      forgetSlot(it->slot);
       m_objects.erase(it);
     }
     return true;

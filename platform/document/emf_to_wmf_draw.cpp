@@ -343,11 +343,10 @@ bool Player::playPath(const Record& r)
       bounds = bounds.united(QRectF(a, b).normalized());
     }
     const quint32 mode = r.has(8, 4) ? r.u32(8) : 0;
-    if (rect && (mode == 1 || mode == 5)) {
-      if (mode == 5 && m_dc.clipped)
-        m_out.record(wmf::META_SELECTCLIPREGION, wmf::Params().u16(0));
-      m_out.record(wmf::META_INTERSECTCLIPRECT, rectParams(bounds));
-      m_dc.clipped = true;
+    if (rect && mode == 5) {
+      setClip({ClipOp{true, bounds}});
+    } else if (rect && mode == 1) {
+      narrowClip({true, bounds});
     } else {
       drop(r.type);
     }
@@ -364,9 +363,7 @@ bool Player::playClip(const Record& r)
   if (r.type == 29 || r.type == 30) {
     if (!r.has(8, 16))
       return false;
-    m_out.record(r.type == 30 ? wmf::META_INTERSECTCLIPRECT : wmf::META_EXCLUDECLIPRECT,
-                 rectParams(mappedBounds(toOutput(), r.rectL(8))));
-    m_dc.clipped = m_dc.clipped || r.type == 30;
+    narrowClip({r.type == 30, mappedBounds(toOutput(), r.rectL(8))});
     return true;
   }
   if (r.type != 75) {
@@ -381,23 +378,16 @@ bool Player::playClip(const Record& r)
   const quint32 count = bytes >= 32 ? r.u32(24) : 0;
   if (bytes >= 32 && !r.has(48, quint64(count) * 16))
     return false;
-  if (mode != 5 && !(mode == 1 && count == 1)) {
-    drop(r.type);
-    return true;
-  }
-  if (mode == 5 && m_dc.clipped) // back to no clipping
-    m_out.record(wmf::META_SELECTCLIPREGION, wmf::Params().u16(0));
-  m_dc.clipped = false;
-  if (bytes == 0)
-    return true;
-  if (count > 1) {
-    drop(r.type, "complex region");
-    return true;
-  }
   // Region rectangles are in device units; an empty region clips everything away.
-  const QRectF device = count == 1 ? r.rectL(48) : QRectF();
-  m_out.record(wmf::META_INTERSECTCLIPRECT, rectParams(mappedBounds(m_deviceToOut, device)));
-  m_dc.clipped = true;
+  const ClipOp op{true, count == 1 ? mappedBounds(m_deviceToOut, r.rectL(48)) : QRectF()};
+  if (mode == 5 && bytes == 0)
+    setClip({});
+  else if (mode == 5 && count <= 1)
+    setClip({op});
+  else if (mode == 1 && count <= 1)
+    narrowClip(op);
+  else
+    drop(r.type, count > 1 ? "complex region" : nullptr);
   return true;
 }
 

@@ -197,6 +197,24 @@ SvgShape readShape(QXmlStreamReader& xml, double scale)
 
 } // namespace
 
+QImage rasterizeWmf(const QByteArray& placeableWmf, QSize size)
+{
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("in.wmf")), png = dir.filePath(QStringLiteral("out.png"));
+  QFile f(in);
+  if (!f.open(QIODevice::WriteOnly) || f.write(placeableWmf) != placeableWmf.size())
+    return {};
+  f.close();
+  QProcess p;
+  p.start(QStringLiteral("wmf2gd"), {QStringLiteral("-t"), QStringLiteral("png"),
+                                     QStringLiteral("--maxwidth=%1").arg(size.width()),
+                                     QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxpect"),
+                                     QStringLiteral("-o"), png, in});
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return {};
+  return QImage(png);
+}
+
 SvgPicture renderWmf(const QByteArray& placeableWmf)
 {
   SvgPicture out;

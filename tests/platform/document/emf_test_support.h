@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -57,6 +58,9 @@ struct SvgPicture {
   // Text of all text elements, in order.
   QString allText() const;
 };
+
+// Rasterizes a placeable WMF with wmf2gd (which, unlike wmf2svg, clips), scaled to fit `size`.
+QImage rasterizeWmf(const QByteArray& placeableWmf, QSize size);
 
 // Renders a placeable WMF with wmf2svg; coordinates come back in the WMF's own units (the bounding box of
 // the placeable header spans the SVG's width and height).

@@ -24,10 +24,10 @@ namespace {
 
 enum : quint32 {
   POLYBEZIER = 2, POLYGON = 3, POLYLINE = 4, POLYPOLYGON = 8, SETWINDOWEXTEX = 9, SETVIEWPORTEXTEX = 11,
-  SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, INTERSECTCLIPRECT = 30,
+  SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, EXCLUDECLIPRECT = 29, INTERSECTCLIPRECT = 30,
   SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, SELECTOBJECT = 37, CREATEPEN = 38,
   CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43, LINETO = 54, BEGINPATH = 59,
-  ENDPATH = 60, CLOSEFIGURE = 61, FILLPATH = 62, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82,
+  ENDPATH = 60, CLOSEFIGURE = 61, FILLPATH = 62, EXTSELECTCLIPRGN = 75, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82,
   EXTTEXTOUTW = 84, POLYLINE16 = 87, ALPHABLEND = 114
 };
 
@@ -326,6 +326,68 @@ TEST(EmfToWmf, DrawingsRenderWhereAndHowTheEmfSaid)
     SCOPED_TRACE(svg.raw.toStdString());
     c.check(svg);
   }
+}
+
+TEST(EmfToWmf, ClippingNarrowsAndWidensAgain)
+{
+  // A blue rectangle across the frame, drawn after clip operations; wmf2gd shows which half got paint.
+  const QByteArray clipLeftHalf = le32({0, 0, 100, 100});
+  struct Case {
+    const char* name;
+    std::function<void(EmfBuilder&)> clip;
+    bool leftBlue, rightBlue;
+  } cases[] = {
+    {"no clip", [](EmfBuilder&) {}, true, true},
+    {"intersect", [&](EmfBuilder& b) { b.recordBytes(INTERSECTCLIPRECT, clipLeftHalf); }, true, false},
+    {"intersect, then reset by an empty region copy",
+     [&](EmfBuilder& b) { b.recordBytes(INTERSECTCLIPRECT, clipLeftHalf).record(EXTSELECTCLIPRGN, {0, 5}); },
+     true, true},
+    {"intersect inside SAVEDC, then RESTOREDC",
+     [&](EmfBuilder& b) { b.record(SAVEDC, {}).recordBytes(INTERSECTCLIPRECT, clipLeftHalf).record(RESTOREDC, {-1}); },
+     true, true},
+    {"intersect before SAVEDC stays after RESTOREDC",
+     [&](EmfBuilder& b) { b.recordBytes(INTERSECTCLIPRECT, clipLeftHalf).record(SAVEDC, {}).record(RESTOREDC, {-1}); },
+     true, false},
+    {"reset inside SAVEDC, clip again after RESTOREDC",
+     [&](EmfBuilder& b) {
+       b.recordBytes(INTERSECTCLIPRECT, clipLeftHalf).record(SAVEDC, {}).record(EXTSELECTCLIPRGN, {0, 5});
+       b.record(RESTOREDC, {-1});
+     },
+     true, false},
+    {"region copy of the right half",
+     [&](EmfBuilder& b) {
+       // Device units: 100…200 pixels across.
+       b.recordBytes(EXTSELECTCLIPRGN, le32({48, 5, 32, 1, 1, 16, 100, 0, 200, 100, 100, 0, 200, 100}));
+     },
+     false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfBuilder b;
+    framed(b);
+    solidBrush(b, 1, kBlue).record(SELECTOBJECT, {kStockNullPen});
+    c.clip(b);
+    b.record(RECTANGLE, {10, 10, 190, 90});
+    const EmfConversion conv = convertEmfToWmf(b.build());
+    ASSERT_TRUE(conv.ok) << conv.error.toStdString();
+    EXPECT_TRUE(conv.dropped.isEmpty()) << conv.dropped.join(QLatin1Char(',')).toStdString();
+    const QImage image = rasterizeWmf(conv.wmf, QSize(400, 200));
+    ASSERT_EQ(image.size(), QSize(400, 200));
+    EXPECT_EQ(QColor(image.pixel(60, 100)) == QColor(Qt::blue), c.leftBlue);
+    EXPECT_EQ(QColor(image.pixel(340, 100)) == QColor(Qt::blue), c.rightBlue);
+    EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white)) << "outside the rectangle";
+  }
+  // libwmf does not apply exclusions, so that one is checked in the records: bottom, right, top, left.
+  EmfBuilder b;
+  b.record(EXCLUDECLIPRECT, {20, 10, 60, 40});
+  int excluded = 0;
+  for (const WmfRecord& r : wmfRecords(convertEmfToWmf(b.build()).wmf)) {
+    if (r.function == 0x0415) {
+      ++excluded;
+      EXPECT_EQ(r.params, le16({400, 600, 100, 200}));
+    }
+  }
+  EXPECT_EQ(excluded, 1);
 }
 
 TEST(EmfToWmf, PlaceableHeaderGivesTheFramesPhysicalSize)
