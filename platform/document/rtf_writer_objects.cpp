@@ -28,6 +28,37 @@ bool isEmf(const QByteArray& d)
   return d.size() > 44 && qFromLittleEndian<quint32>(d.constData()) == 1 && d.mid(40, 4) == " EMF";
 }
 
+struct MetafileBlip {
+  QByteArray word, body;
+  int picw = 1, pich = 1; // 0.01 mm
+  QString warning;
+};
+
+// An EMF becomes WMF; it is kept as EMF, which current readers accept, only when it cannot be played.
+MetafileBlip emfBlip(const QByteArray& data)
+{
+  MetafileBlip b;
+  const EmfConversion wmf = convertEmfToWmf(data);
+  if (wmf.ok) {
+    if (!wmf.dropped.isEmpty())
+      b.warning = QStringLiteral("an EMF picture was written as WMF without what WMF cannot draw: %1")
+                    .arg(wmf.dropped.join(QStringLiteral(", ")));
+    b.word = "\\wmetafile8";
+    b.body = wmf.wmf.mid(22);
+    b.picw = qMax(1, wmf.frameWidth);
+    b.pich = qMax(1, wmf.frameHeight);
+    return b;
+  }
+  b.warning = QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF");
+  b.word = "\\emfblip";
+  b.body = data;
+  const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
+  const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), bottom = qFromLittleEndian<qint32>(data.constData() + 36);
+  b.picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
+  b.pich = int(qBound<qint64>(qint64(1), qint64(bottom) - t, 1000000LL));
+  return b;
+}
+
 QSize naturalSize(const QByteArray& data)
 {
   QByteArray copy = data;
@@ -57,26 +88,14 @@ void Writer::writePicture(const Item& item)
     blip = "\\wmetafile8";
     body = data.mid(22);
   } else if (cls == QLatin1String("TMetafile") && isEmf(data)) {
-    const EmfConversion wmf = convertEmfToWmf(data);
-    if (wmf.ok) {
-      if (!wmf.dropped.isEmpty())
-        warn(QStringLiteral("an EMF picture was written as WMF without what WMF cannot draw: %1")
-               .arg(wmf.dropped.join(QStringLiteral(", "))));
-      picw = qMax(1, wmf.frameWidth);
-      pich = qMax(1, wmf.frameHeight);
-      px = QSize(picw * 96 / 2540, pich * 96 / 2540);
-      blip = "\\wmetafile8";
-      body = wmf.wmf.mid(22);
-    } else {
-      // Kept as EMF, which current readers accept, when it cannot be played.
-      warn(QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF"));
-      const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
-      const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), b = qFromLittleEndian<qint32>(data.constData() + 36);
-      picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
-      pich = int(qBound<qint64>(qint64(1), qint64(b) - t, 1000000LL));
-      px = QSize(picw * 96 / 2540, pich * 96 / 2540);
-      blip = "\\emfblip";
-    }
+    const MetafileBlip emf = emfBlip(data);
+    if (!emf.warning.isEmpty())
+      warn(emf.warning);
+    blip = emf.word;
+    body = emf.body;
+    picw = emf.picw;
+    pich = emf.pich;
+    px = QSize(picw * 96 / 2540, pich * 96 / 2540);
   } else if (cls == QLatin1String("TJPEGImage")) {
     blip = "\\jpegblip";
     px = naturalSize(data);
