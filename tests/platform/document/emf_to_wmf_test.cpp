@@ -271,18 +271,24 @@ const std::vector<DrawCase>& drawCases()
      }},
     {"deleted slot is reused by the next object",
      [](EmfBuilder& b) {
-       // pen → slot 0, brush → slot 1; deleting the pen frees slot 0, which the blue brush must take.
+       // After the frame's stock pens (slots 0, 1): pen → 2, red brush → 3; deleting the pen frees slot 2,
+       // which the blue brush must take, and the lime one takes 4. Numbering them otherwise selects the
+       // wrong brush in the player.
        pen(b, 1, kRed).record(CREATEBRUSHINDIRECT, {2, 0, kRed, 0}).record(SELECTOBJECT, {kStockBlackPen});
        b.record(DELETEOBJECT, {1});
-       solidBrush(b, 3, kBlue).record(RECTANGLE, {10, 10, 60, 60});
-       b.record(SELECTOBJECT, {2}).record(RECTANGLE, {100, 10, 150, 60});
+       b.record(CREATEBRUSHINDIRECT, {3, 0, kBlue, 0}).record(CREATEBRUSHINDIRECT, {4, 0, kLime, 0});
+       b.record(SELECTOBJECT, {3}).record(RECTANGLE, {10, 10, 60, 60});
+       b.record(SELECTOBJECT, {2}).record(RECTANGLE, {70, 10, 120, 60});
+       b.record(SELECTOBJECT, {4}).record(RECTANGLE, {130, 10, 180, 60});
      },
      [](const SvgPicture& svg) {
        const SvgShape* blue = filled(svg, QStringLiteral("blue"));
        const SvgShape* red = filled(svg, QStringLiteral("red"));
-       ASSERT_TRUE(blue && red);
+       const SvgShape* lime = filled(svg, QStringLiteral("lime"));
+       ASSERT_TRUE(blue && red && lime);
        EXPECT_TRUE(near(blue->box, px(10, 10, 60, 60)));
-       EXPECT_TRUE(near(red->box, px(100, 10, 150, 60)));
+       EXPECT_TRUE(near(red->box, px(70, 10, 120, 60)));
+       EXPECT_TRUE(near(lime->box, px(130, 10, 180, 60)));
      }},
     {"filled path",
      [](EmfBuilder& b) {
