@@ -25,8 +25,8 @@ namespace {
 enum : quint32 {
   POLYBEZIER = 2, POLYGON = 3, POLYLINE = 4, POLYPOLYGON = 8, SETWINDOWEXTEX = 9, SETVIEWPORTEXTEX = 11,
   SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, EXCLUDECLIPRECT = 29, INTERSECTCLIPRECT = 30,
-  SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, SELECTOBJECT = 37, CREATEPEN = 38,
-  CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43, LINETO = 54, BEGINPATH = 59,
+  SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, MODIFYWORLDTRANSFORM = 36, SELECTOBJECT = 37, CREATEPEN = 38,
+  CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43, CHORD = 46, PIE = 47, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59,
   ENDPATH = 60, CLOSEFIGURE = 61, FILLPATH = 62, EXTSELECTCLIPRGN = 75, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82,
   EXTTEXTOUTW = 84, POLYLINE16 = 87, ALPHABLEND = 114
 };
@@ -394,6 +394,50 @@ TEST(EmfToWmf, ClippingNarrowsAndWidensAgain)
     }
   }
   EXPECT_EQ(excluded, 1);
+}
+
+TEST(EmfToWmf, ArcsAndMetricMappingRasterizeInPlace)
+{
+  // wmf2svg's arcs are unusable, so these are rasterized (2 image pixels per EMF pixel) and probed.
+  struct Case {
+    const char* name;
+    std::function<void(EmfBuilder&)> records;
+    QList<QPoint> red, white; // EMF pixels
+  } cases[] = {
+    {"pie counter-clockwise from the right to the top",
+     [](EmfBuilder& b) { b.record(PIE, {20, 10, 100, 90, 100, 50, 60, 10}); },
+     {{75, 35}}, {{45, 65}, {45, 35}, {75, 65}}},
+    {"pie clockwise from the right to the top",
+     [](EmfBuilder& b) { b.record(SETARCDIRECTION, {2}).record(PIE, {20, 10, 100, 90, 100, 50, 60, 10}); },
+     {{45, 65}, {45, 35}, {75, 65}}, {{75, 35}}},
+    {"chord through a rotated transform",
+     [](EmfBuilder& b) {
+       // 180° turn about (100, 50), sheared a hair so nothing is axis-aligned: the segment between the
+       // top-right quarter arc and its chord lands near the bottom-left.
+       b.record(SETWORLDTRANSFORM, {floatBits(-1), 0, 0, floatBits(-1), floatBits(200), floatBits(100)});
+       b.record(MODIFYWORLDTRANSFORM, {floatBits(1), floatBits(0.0001f), 0, floatBits(1), 0, 0, 2});
+       b.record(CHORD, {100, 10, 180, 90, 180, 50, 140, 10});
+     },
+     {{36, 74}}, {{60, 50}, {45, 65}, {164, 26}}},
+    {"0.01 mm units with y up",
+     [](EmfBuilder& b) { b.record(SETMAPMODE, {3}).record(RECTANGLE, {100, -100, 1100, -600}); },
+     {{15, 15}, {105, 55}}, {{15, 65}, {115, 15}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfBuilder b;
+    framed(b);
+    solidBrush(b, 1, kRed).record(SELECTOBJECT, {kStockNullPen});
+    c.records(b);
+    const EmfConversion conv = convertEmfToWmf(b.build());
+    ASSERT_TRUE(conv.ok) << conv.error.toStdString();
+    const QImage image = rasterizeWmf(conv.wmf, QSize(400, 200));
+    ASSERT_EQ(image.size(), QSize(400, 200));
+    for (const QPoint& p : c.red)
+      EXPECT_EQ(QColor(image.pixel(p * 2)), QColor(Qt::red)) << p.x() << "," << p.y();
+    for (const QPoint& p : c.white)
+      EXPECT_EQ(QColor(image.pixel(p * 2)), QColor(Qt::white)) << p.x() << "," << p.y();
+  }
 }
 
 TEST(EmfToWmf, PlaceableHeaderGivesTheFramesPhysicalSize)
