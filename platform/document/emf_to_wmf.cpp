@@ -156,10 +156,13 @@ bool Player::readHeader(QString* error)
   QRectF frame = h.rectL(24);
   if (frame.width() <= 0 || frame.height() <= 0) {
     const QRectF b = h.rectL(8);
-    frame = QRectF(QPointF(b.left() * umX / 10, b.top() * umY / 10), QPointF(b.right() * umX / 10, b.bottom() * umY / 10));
+    frame = QRectF(QPointF(b.left() * umX / 10, b.top() * umY / 10),
+                   QPointF(b.right() * umX / 10, b.bottom() * umY / 10));
   }
   if (!(frame.width() > 0 && frame.height() > 0) || frame.width() > kMaxFrame || frame.height() > kMaxFrame) {
-    *error = QStringLiteral("the picture frame %1 × %2 (0.01 mm) is empty or absurd").arg(frame.width()).arg(frame.height());
+    *error = QStringLiteral("the picture frame %1 × %2 (0.01 mm) is empty or absurd")
+               .arg(frame.width())
+               .arg(frame.height());
     return false;
   }
   m_result.frameWidth = int(frame.width());
@@ -356,7 +359,8 @@ void Player::narrowClip(const ClipOp& op)
   }
   const QRectF n = op.rect.normalized();
   m_out.record(op.intersect ? wmf::META_INTERSECTCLIPRECT : wmf::META_EXCLUDECLIPRECT,
-               wmf::Params().i16(coord16(n.bottom())).i16(coord16(n.right())).i16(coord16(n.top())).i16(coord16(n.left())));
+               wmf::Params().i16(coord16(n.bottom())).i16(coord16(n.right())).i16(coord16(n.top()))
+                 .i16(coord16(n.left())));
   m_dc.clip.append(op);
 }
 

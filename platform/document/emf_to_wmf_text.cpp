@@ -181,8 +181,10 @@ bool Player::playBitmap(const Record& r)
                                      .i16(coord16(n.top())).i16(coord16(n.left())));
     return true;
   }
-  if (cbBmi < 12 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits))
+  if (!r.has(offBmi, cbBmi) || !r.has(offBits, cbBits))
     return false;
+  if (cbBmi < 12)
+    return true; // no bitmap: nothing to draw
   const QPointF s0 = r.pointL(l->xSrc), sSize = r.pointL(l->cxSrc);
   const auto fits = [](QPointF p) { return std::abs(p.x()) <= 32767 && std::abs(p.y()) <= 32767; };
   if (!fits(s0) || !fits(sSize)) {

@@ -52,10 +52,11 @@ MetafileBlip emfBlip(const QByteArray& data)
   b.warning = QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF");
   b.word = "\\emfblip";
   b.body = data;
-  const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
-  const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), bottom = qFromLittleEndian<qint32>(data.constData() + 36);
-  b.picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
-  b.pich = int(qBound<qint64>(qint64(1), qint64(bottom) - t, 1000000LL));
+  const char* frame = data.constData() + 24; // left, top, right, bottom in 0.01 mm
+  const qint64 l = qFromLittleEndian<qint32>(frame), t = qFromLittleEndian<qint32>(frame + 4);
+  const qint64 r = qFromLittleEndian<qint32>(frame + 8), bottom = qFromLittleEndian<qint32>(frame + 12);
+  b.picw = int(qBound(qint64(1), r - l, qint64(1000000)));
+  b.pich = int(qBound(qint64(1), bottom - t, qint64(1000000)));
   return b;
 }
 
