@@ -24,11 +24,12 @@ namespace {
 
 enum : quint32 {
   POLYBEZIER = 2, POLYGON = 3, POLYLINE = 4, POLYPOLYGON = 8, SETWINDOWEXTEX = 9, SETVIEWPORTEXTEX = 11,
-  SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, EXCLUDECLIPRECT = 29, INTERSECTCLIPRECT = 30,
-  SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, MODIFYWORLDTRANSFORM = 36, SELECTOBJECT = 37, CREATEPEN = 38,
-  CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43, CHORD = 46, PIE = 47, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59,
-  ENDPATH = 60, CLOSEFIGURE = 61, FILLPATH = 62, EXTSELECTCLIPRGN = 75, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82,
-  EXTTEXTOUTW = 84, POLYLINE16 = 87, ALPHABLEND = 114
+  SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, EXCLUDECLIPRECT = 29,
+  INTERSECTCLIPRECT = 30, SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, MODIFYWORLDTRANSFORM = 36,
+  SELECTOBJECT = 37, CREATEPEN = 38, CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43,
+  CHORD = 46, PIE = 47, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59, ENDPATH = 60, CLOSEFIGURE = 61,
+  FILLPATH = 62, EXTSELECTCLIPRGN = 75, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82, EXTTEXTOUTW = 84,
+  POLYLINE16 = 87, ALPHABLEND = 114
 };
 
 constexpr qint32 kRed = 0x0000FF, kBlue = 0xFF0000, kLime = 0x00FF00, kYellow = 0x00FFFF;
@@ -58,7 +59,8 @@ QRectF px(double l, double t, double r, double b)
 // makes that extent the frame.
 EmfBuilder& framed(EmfBuilder& b)
 {
-  return b.record(SELECTOBJECT, {kStockNullPen}).record(RECTANGLE, {0, 0, 200, 100}).record(SELECTOBJECT, {kStockBlackPen});
+  b.record(SELECTOBJECT, {kStockNullPen}).record(RECTANGLE, {0, 0, 200, 100});
+  return b.record(SELECTOBJECT, {kStockBlackPen});
 }
 
 EmfBuilder& solidBrush(EmfBuilder& b, qint32 handle, qint32 color)
@@ -154,7 +156,8 @@ const std::vector<DrawCase>& drawCases()
        ASSERT_TRUE(s);
        EXPECT_EQ(s->fill, QStringLiteral("yellow"));
        EXPECT_TRUE(near(s->box, px(10, 10, 190, 90)));
-       EXPECT_TRUE(s->points.contains(QPointF(1000, 100)) || near(QRectF(s->points[1], s->points[1]), px(100, 10, 100, 10)));
+       ASSERT_EQ(s->points.size(), 3);
+       EXPECT_TRUE(near(QRectF(s->points[1], s->points[1]), px(100, 10, 100, 10)));
      }},
     {"polyline16",
      [](EmfBuilder& b) {
@@ -559,7 +562,9 @@ TEST(EmfToWmf, MalformedInputIsRefused)
     return d;
   };
   // The first record after the header starts at 88: CREATEBRUSHINDIRECT, 24 bytes.
-  auto withRecord = [](quint32 type, const QByteArray& payload) { return EmfBuilder().recordBytes(type, payload).build(); };
+  auto withRecord = [](quint32 type, const QByteArray& payload) {
+    return EmfBuilder().recordBytes(type, payload).build();
+  };
   struct Case {
     const char* name;
     QByteArray data;
@@ -622,8 +627,9 @@ TEST(EmfToWmf, RtfWritesEmfAsWmfAndReadsBackTheSameSize)
   EXPECT_EQ(back.items[0].picture.className, QStringLiteral("TMetafile"));
   ASSERT_GT(wmf.size(), 22);
   const double inch = qFromLittleEndian<quint16>(wmf.constData() + 14);
-  EXPECT_NEAR((qFromLittleEndian<qint16>(wmf.constData() + 10) - qFromLittleEndian<qint16>(wmf.constData() + 6)) / inch, 30 / 25.4, 0.001);
-  EXPECT_NEAR((qFromLittleEndian<qint16>(wmf.constData() + 12) - qFromLittleEndian<qint16>(wmf.constData() + 8)) / inch, 12 / 25.4, 0.001);
+  const auto at = [&](int offset) { return qFromLittleEndian<qint16>(wmf.constData() + offset); };
+  EXPECT_NEAR((at(10) - at(6)) / inch, 30 / 25.4, 0.001);
+  EXPECT_NEAR((at(12) - at(8)) / inch, 12 / 25.4, 0.001);
   // What was read back still draws the rectangle.
   const SvgPicture svg = renderWmf(wmf);
   ASSERT_TRUE(svg.ok) << svg.error.toStdString();
