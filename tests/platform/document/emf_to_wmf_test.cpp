@@ -603,39 +603,52 @@ TEST(EmfToWmf, MalformedInputIsRefused)
 
 TEST(EmfToWmf, RtfWritesEmfAsWmfAndReadsBackTheSameSize)
 {
-  EmfBuilder b;
-  b.record(SELECTOBJECT, {kStockNullPen}).record(RECTANGLE, {0, 0, 300, 120}).record(SELECTOBJECT, {kStockBlackPen});
-  solidBrush(b, 1, kBlue).record(RECTANGLE, {10, 10, 50, 50});
-  const QByteArray emf = b.build(300, 120); // 30 × 12 mm
-  Document doc;
-  Item pic;
-  pic.kind = ItemKind::Picture;
-  pic.picture = {QStringLiteral("TMetafile"), emf};
-  pic.extras.width = 113;
-  pic.extras.height = 45;
-  doc.items.push_back(pic);
-  QStringList warnings;
-  const QByteArray rtf = rtfBytes(doc, {}, &warnings);
-  EXPECT_TRUE(rtf.contains("\\wmetafile8\\picw3000\\pich1200\\picwgoal1695\\pichgoal675")) << rtf.toStdString();
-  EXPECT_FALSE(rtf.contains("\\emfblip"));
-  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('|')).toStdString();
+  struct Case {
+    int widthPx, heightPx; // 0.1 mm each
+    QByteArray codes;
+  } cases[] = {
+    {300, 120, "\\wmetafile8\\picw3000\\pich1200\\picwgoal1695\\pichgoal675"},
+    // 50 × 42 cm: more 0.01 mm than 16 bits hold.
+    {5000, 4200, "\\wmetafile8\\picw50000\\pich42000\\picwgoal1695\\pichgoal675"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widthPx);
+    EmfBuilder b;
+    b.record(SELECTOBJECT, {kStockNullPen}).record(RECTANGLE, {0, 0, c.widthPx, c.heightPx});
+    solidBrush(b.record(SELECTOBJECT, {kStockBlackPen}), 1, kBlue).record(RECTANGLE, {0, 0, c.widthPx / 2, c.heightPx / 2});
+    Document doc;
+    Item pic;
+    pic.kind = ItemKind::Picture;
+    pic.picture = {QStringLiteral("TMetafile"), b.build(c.widthPx, c.heightPx)};
+    pic.extras.width = 113;
+    pic.extras.height = 45;
+    doc.items.push_back(pic);
+    QStringList warnings;
+    const QByteArray rtf = rtfBytes(doc, {}, &warnings);
+    EXPECT_TRUE(rtf.contains(c.codes)) << rtf.left(300).toStdString();
+    EXPECT_FALSE(rtf.contains("\\emfblip"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('|')).toStdString();
 
-  Document back;
-  ASSERT_TRUE(readRtf(rtf, back).ok);
-  ASSERT_EQ(back.items.size(), 1u);
-  const QByteArray& wmf = back.items[0].picture.data;
-  EXPECT_EQ(back.items[0].picture.className, QStringLiteral("TMetafile"));
-  ASSERT_GT(wmf.size(), 22);
-  const double inch = qFromLittleEndian<quint16>(wmf.constData() + 14);
-  const auto at = [&](int offset) { return qFromLittleEndian<qint16>(wmf.constData() + offset); };
-  EXPECT_NEAR((at(10) - at(6)) / inch, 30 / 25.4, 0.001);
-  EXPECT_NEAR((at(12) - at(8)) / inch, 12 / 25.4, 0.001);
-  // What was read back still draws the rectangle.
-  const SvgPicture svg = renderWmf(wmf);
-  ASSERT_TRUE(svg.ok) << svg.error.toStdString();
-  const SvgShape* s = filled(svg, QStringLiteral("blue"));
-  ASSERT_TRUE(s);
-  EXPECT_TRUE(near(s->box, px(10, 10, 50, 50)));
+    Document back;
+    ASSERT_TRUE(readRtf(rtf, back).ok);
+    ASSERT_EQ(back.items.size(), 1u);
+    const QByteArray& wmf = back.items[0].picture.data;
+    EXPECT_EQ(back.items[0].picture.className, QStringLiteral("TMetafile"));
+    ASSERT_GT(wmf.size(), 22);
+    const double inch = qFromLittleEndian<quint16>(wmf.constData() + 14);
+    const auto at = [&](int offset) { return qFromLittleEndian<qint16>(wmf.constData() + offset); };
+    EXPECT_NEAR((at(10) - at(6)) / inch * 254, c.widthPx, c.widthPx / 500.0) << "0.1 mm";
+    EXPECT_NEAR((at(12) - at(8)) / inch * 254, c.heightPx, c.heightPx / 500.0) << "0.1 mm";
+    // What was read back still draws the rectangle over the top-left quarter.
+    const SvgPicture svg = renderWmf(wmf);
+    ASSERT_TRUE(svg.ok) << svg.error.toStdString();
+    const SvgShape* s = filled(svg, QStringLiteral("blue"));
+    ASSERT_TRUE(s);
+    const double scale = (at(10) - at(6)) / double(c.widthPx); // read-back units per EMF pixel
+    const QRectF want(0, 0, c.widthPx / 2 * scale, c.heightPx / 2 * scale);
+    EXPECT_NEAR(s->box.right(), want.right(), want.width() / 100);
+    EXPECT_NEAR(s->box.bottom(), want.bottom(), want.height() / 100);
+  }
 }
 
 TEST(EmfToWmf, RtfWarnsOnceForDroppedRecordsAndKeepsEmfWhenConversionFails)
