@@ -615,7 +615,8 @@ TEST(EmfToWmf, RtfWritesEmfAsWmfAndReadsBackTheSameSize)
     SCOPED_TRACE(c.widthPx);
     EmfBuilder b;
     b.record(SELECTOBJECT, {kStockNullPen}).record(RECTANGLE, {0, 0, c.widthPx, c.heightPx});
-    solidBrush(b.record(SELECTOBJECT, {kStockBlackPen}), 1, kBlue).record(RECTANGLE, {0, 0, c.widthPx / 2, c.heightPx / 2});
+    b.record(SELECTOBJECT, {kStockBlackPen});
+    solidBrush(b, 1, kBlue).record(RECTANGLE, {0, 0, c.widthPx / 2, c.heightPx / 2});
     Document doc;
     Item pic;
     pic.kind = ItemKind::Picture;
