@@ -255,7 +255,7 @@ bool Player::play(const Record& r)
     return playObject(r);
   case 83: case 84:
     return playText(r);
-  case 76: case 77: case 81:
+  case 76: case 77: case 80: case 81:
     return playBitmap(r);
   case 71: case 74:
     return playRegion(r);

@@ -157,6 +157,7 @@ bool Player::playBitmap(const Record& r)
     {76, 100, 24, 32, 44, 32, 84, 80, 40},  // BITBLT: the source is as large as the destination
     {77, 108, 24, 32, 44, 100, 84, 80, 40}, // STRETCHBLT
     {81, 80, 24, 72, 32, 40, 48, 64, 68},   // STRETCHDIBITS
+    {80, 76, 24, 40, 32, 40, 48, 64, 0},    // SETDIBITSTODEVICE: unscaled, copied
   };
   const Layout* l = nullptr;
   for (const Layout& candidate : layouts) {
@@ -174,8 +175,8 @@ bool Player::playBitmap(const Record& r)
     drop(r.type, "rotated");
     return true;
   }
-  const quint32 rop = r.u32(l->rop);
-  if (cbBmi == 0 && r.type != 81) { // a pattern fill with the current brush
+  const quint32 rop = l->rop ? r.u32(l->rop) : 0x00CC0020;
+  if (cbBmi == 0 && (r.type == 76 || r.type == 77)) { // a pattern fill with the current brush
     const QRectF n = QRectF(a, b).normalized();
     m_out.record(wmf::META_PATBLT, wmf::Params().u32(rop).i16(coord16(n.height())).i16(coord16(n.width()))
                                      .i16(coord16(n.top())).i16(coord16(n.left())));
@@ -185,6 +186,14 @@ bool Player::playBitmap(const Record& r)
     return false;
   if (cbBmi < 12)
     return true; // no bitmap: nothing to draw
+  if (r.type == 80) {
+    // Only a record holding the whole bitmap in one band has a WMF form.
+    const qint64 height = cbBmi >= 40 ? qAbs(qint64(r.i32(offBmi + 8))) : r.u16(offBmi + 6);
+    if (r.u32(68) != 0 || r.u32(72) < height) {
+      drop(r.type, "banded");
+      return true;
+    }
+  }
   const QPointF s0 = r.pointL(l->xSrc), sSize = r.pointL(l->cxSrc);
   const auto fits = [](QPointF p) { return std::abs(p.x()) <= 32767 && std::abs(p.y()) <= 32767; };
   if (!fits(s0) || !fits(sSize)) {

@@ -28,7 +28,7 @@ enum : quint32 {
   INTERSECTCLIPRECT = 30, SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, MODIFYWORLDTRANSFORM = 36,
   SELECTOBJECT = 37, CREATEPEN = 38, CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43,
   CHORD = 46, PIE = 47, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59, ENDPATH = 60, CLOSEFIGURE = 61,
-  FILLPATH = 62, EXTSELECTCLIPRGN = 75, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82, EXTTEXTOUTW = 84,
+  FILLPATH = 62, EXTSELECTCLIPRGN = 75, SETDIBITSTODEVICE = 80, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82, EXTTEXTOUTW = 84,
   POLYLINE16 = 87, ALPHABLEND = 114
 };
 
@@ -87,6 +87,19 @@ QByteArray stretchDibits(QRect dest)
   QByteArray payload = le32({0, 0, -1, -1, dest.x(), dest.y(), 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020,
                              dest.width(), dest.height()});
   return payload + dib;
+}
+
+// The image wmf2svg embeds shows the 2 × 2 DIB the right way up.
+void expectDib2x2(const SvgShape& s)
+{
+  const int comma = s.href.indexOf(QLatin1Char(','));
+  const QImage image = QImage::fromData(QByteArray::fromBase64(s.href.mid(comma + 1).toLatin1()));
+  ASSERT_FALSE(image.isNull()) << s.href.left(60).toStdString();
+  const int w = image.width(), h = image.height();
+  EXPECT_EQ(QColor(image.pixel(w / 4, h / 4)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(image.pixel(3 * w / 4, h / 4)), QColor(Qt::white));
+  EXPECT_EQ(QColor(image.pixel(w / 4, 3 * h / 4)), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(3 * w / 4, 3 * h / 4)), QColor(Qt::green));
 }
 
 struct DrawCase {
@@ -203,21 +216,23 @@ const std::vector<DrawCase>& drawCases()
        EXPECT_TRUE(svg.raw.contains(QStringLiteral("font-size:")));
      }},
     {"stretched DIB",
-     [](EmfBuilder& b) {
-       b.recordBytes(STRETCHDIBITS, stretchDibits(QRect(20, 20, 80, 40)));
-     },
+     [](EmfBuilder& b) { b.recordBytes(STRETCHDIBITS, stretchDibits(QRect(20, 20, 80, 40))); },
      [](const SvgPicture& svg) {
        const SvgShape* s = only(svg, QStringLiteral("image"));
        ASSERT_TRUE(s);
        EXPECT_TRUE(near(s->box, px(20, 20, 100, 60)));
-       const int comma = s->href.indexOf(QLatin1Char(','));
-       const QImage image = QImage::fromData(QByteArray::fromBase64(s->href.mid(comma + 1).toLatin1()));
-       ASSERT_FALSE(image.isNull()) << s->href.left(60).toStdString();
-       const int w = image.width(), h = image.height();
-       EXPECT_EQ(QColor(image.pixel(w / 4, h / 4)), QColor(Qt::blue));
-       EXPECT_EQ(QColor(image.pixel(3 * w / 4, h / 4)), QColor(Qt::white));
-       EXPECT_EQ(QColor(image.pixel(w / 4, 3 * h / 4)), QColor(Qt::red));
-       EXPECT_EQ(QColor(image.pixel(3 * w / 4, 3 * h / 4)), QColor(Qt::green));
+       expectDib2x2(*s);
+     }},
+    {"DIB copied to the device",
+     [](EmfBuilder& b) {
+       const QByteArray dib = dib2x2();
+       b.recordBytes(SETDIBITSTODEVICE, le32({0, 0, -1, -1, 150, 20, 0, 0, 2, 2, 76, 40, 116, 16, 0, 0, 2}) + dib);
+     },
+     [](const SvgPicture& svg) {
+       const SvgShape* s = only(svg, QStringLiteral("image"));
+       ASSERT_TRUE(s);
+       EXPECT_TRUE(near(s->box, px(150, 20, 152, 22)));
+       expectDib2x2(*s);
      }},
     {"world transform scales and moves",
      [](EmfBuilder& b) {
