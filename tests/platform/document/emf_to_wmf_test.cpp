@@ -27,9 +27,10 @@ enum : quint32 {
   SETMAPMODE = 17, SETBKMODE = 18, SETTEXTALIGN = 22, SETTEXTCOLOR = 24, MOVETOEX = 27, EXCLUDECLIPRECT = 29,
   INTERSECTCLIPRECT = 30, SAVEDC = 33, RESTOREDC = 34, SETWORLDTRANSFORM = 35, MODIFYWORLDTRANSFORM = 36,
   SELECTOBJECT = 37, CREATEPEN = 38, CREATEBRUSHINDIRECT = 39, DELETEOBJECT = 40, ELLIPSE = 42, RECTANGLE = 43,
-  CHORD = 46, PIE = 47, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59, ENDPATH = 60, CLOSEFIGURE = 61,
-  FILLPATH = 62, EXTSELECTCLIPRGN = 75, SETDIBITSTODEVICE = 80, STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82, EXTTEXTOUTW = 84,
-  POLYLINE16 = 87, ALPHABLEND = 114
+  CHORD = 46, PIE = 47, REALIZEPALETTE = 52, LINETO = 54, SETARCDIRECTION = 57, BEGINPATH = 59, ENDPATH = 60,
+  CLOSEFIGURE = 61, FILLPATH = 62, COMMENT = 70, EXTSELECTCLIPRGN = 75, SETDIBITSTODEVICE = 80,
+  STRETCHDIBITS = 81, EXTCREATEFONTINDIRECTW = 82, EXTTEXTOUTW = 84, POLYLINE16 = 87, SETICMMODE = 98,
+  ALPHABLEND = 114
 };
 
 constexpr qint32 kRed = 0x0000FF, kBlue = 0xFF0000, kLime = 0x00FF00, kYellow = 0x00FFFF;
@@ -521,19 +522,47 @@ TEST(EmfToWmf, CyrillicTextIsWrittenInACyrillicCodePage)
   }
 }
 
-TEST(EmfToWmf, UnsupportedDrawingIsListedOnce)
+TEST(EmfToWmf, WhatCannotBeDrawnIsListedOnce)
 {
-  EmfBuilder b;
-  framed(b);
-  solidBrush(b, 1, kBlue).record(RECTANGLE, {10, 10, 50, 50});
-  b.recordBytes(ALPHABLEND, QByteArray(100, '\0')).recordBytes(ALPHABLEND, QByteArray(100, '\0'));
-  b.record(70, {4, 0}); // a comment: nothing to draw, nothing to report
-  const EmfConversion conv = convertEmfToWmf(b.build());
-  ASSERT_TRUE(conv.ok) << conv.error.toStdString();
-  EXPECT_EQ(conv.dropped, QStringList{QStringLiteral("EMR_ALPHABLEND")});
-  const SvgPicture svg = renderWmf(conv.wmf);
-  ASSERT_TRUE(svg.ok);
-  EXPECT_TRUE(filled(svg, QStringLiteral("blue")));
+  // An EMF+ header comment: "EMF+", record type 0x4001, flags (bit 0: the EMF records are a full fallback).
+  const auto emfPlusHeader = [](qint16 flags) {
+    return le32({32, 0x2B464D45}) + le16({0x4001, flags}) + le32({28, 16, qint32(0xDBC01002), 0, 96, 96});
+  };
+  QByteArray glyphText = extTextOutW({20, 20}, QStringLiteral("ab"));
+  qToLittleEndian<qint32>(0x10, glyphText.data() + 52 - 8); // ETO_GLYPH_INDEX
+  struct Case {
+    const char* name;
+    std::function<void(EmfBuilder&)> records;
+    QStringList dropped;
+  } cases[] = {
+    {"alpha blend twice",
+     [](EmfBuilder& b) {
+       b.recordBytes(ALPHABLEND, QByteArray(100, '\0')).recordBytes(ALPHABLEND, QByteArray(100, '\0'));
+     },
+     {QStringLiteral("EMR_ALPHABLEND")}},
+    {"EMF+ only", [&](EmfBuilder& b) { b.recordBytes(COMMENT, emfPlusHeader(0)); }, {QStringLiteral("EMF+ drawing")}},
+    {"dual EMF+ and EMF", [&](EmfBuilder& b) { b.recordBytes(COMMENT, emfPlusHeader(1)); }, {}},
+    {"glyph indices", [&](EmfBuilder& b) { b.recordBytes(EXTTEXTOUTW, glyphText); },
+     {QStringLiteral("EMR_EXTTEXTOUTW (glyph indices)")}},
+    {"unknown record", [](EmfBuilder& b) { b.record(200, {1, 2}); }, {QStringLiteral("EMF record 200")}},
+    {"colour management, palette, comment",
+     [](EmfBuilder& b) { b.record(SETICMMODE, {1}).record(REALIZEPALETTE, {}).record(COMMENT, {4, 0}); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfBuilder b;
+    framed(b);
+    solidBrush(b, 1, kBlue).record(RECTANGLE, {10, 10, 50, 50});
+    c.records(b);
+    const EmfConversion conv = convertEmfToWmf(b.build());
+    ASSERT_TRUE(conv.ok) << conv.error.toStdString();
+    EXPECT_EQ(conv.dropped, c.dropped);
+    const SvgPicture svg = renderWmf(conv.wmf);
+    ASSERT_TRUE(svg.ok);
+    const SvgShape* s = filled(svg, QStringLiteral("blue"));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(near(s->box, px(10, 10, 50, 50))) << "what could be drawn still is";
+  }
 }
 
 TEST(EmfToWmf, LibreOfficeDrawingKeepsItsShapesAndWord)
