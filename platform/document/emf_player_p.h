@@ -84,7 +84,10 @@ private:
   bool readHeader(QString* error);
   bool play(const Record& r);
   bool playState(const Record& r);
+  bool playTransform(const Record& r);
   bool playObject(const Record& r);
+  void selectObject(quint32 handle);
+  bool createFromRecord(const Record& r, quint32 handle);
   void drop(quint32 type, const char* detail = nullptr);
   Affine toOutput() const;
   Affine pageTransform() const;

@@ -246,11 +246,12 @@ bool Player::play(const Record& r)
   }
   if (isSilent(r.type))
     return true;
-  bool handled = true;
   switch (r.type) {
   case 9: case 10: case 11: case 12: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 24:
-  case 25: case 27: case 31: case 32: case 33: case 34: case 35: case 36: case 57:
+  case 25: case 27: case 33: case 34: case 57:
     return playState(r);
+  case 31: case 32: case 35: case 36:
+    return playTransform(r);
   case 37: case 38: case 39: case 40: case 82: case 93: case 94: case 95:
     return playObject(r);
   case 83: case 84:
@@ -260,11 +261,8 @@ bool Player::play(const Record& r)
   case 71: case 74:
     return playRegion(r);
   default:
-    handled = false;
+    return playDrawing(r);
   }
-  if (!handled && playDrawing(r))
-    return true;
-  return false;
 }
 
 Affine Player::pageTransform() const
@@ -396,8 +394,12 @@ bool Player::playState(const Record& r)
   case 11: m_dc.viewportExt = p; return true;
   case 12: m_dc.viewportOrg = p; return true;
   case 27: moveTo(p); return true;
-  default: break;
+  default: return false;
   }
+}
+
+bool Player::playTransform(const Record& r)
+{
   if (r.type == 31 || r.type == 32) {
     if (!r.has(8, 16))
       return false;
@@ -547,27 +549,32 @@ int Player::fontSlotFor(const FontInfo& font)
   return m_out.createObject(wmf::META_CREATEFONTINDIRECT, fontParams(font, toOutput()));
 }
 
+void Player::selectObject(quint32 handle)
+{
+  if (handle & 0x80000000u) {
+    const std::optional<StockObject> s = stockObject(handle & 0x7FFFFFFFu);
+    if (s) {
+      selectSlot(s->kind, stockSlot(handle & 0x7FFFFFFFu));
+      if (s->kind == ObjectKind::Font)
+        m_dc.font = FontInfo();
+    }
+    return;
+  }
+  const auto it = m_objects.constFind(handle);
+  if (it != m_objects.constEnd()) {
+    selectSlot(it->kind, it->slot);
+    if (it->kind == ObjectKind::Font)
+      m_dc.font = it->font;
+  }
+}
+
 bool Player::playObject(const Record& r)
 {
   if (!r.has(8, 4))
     return false;
   const quint32 handle = r.u32(8);
-  if (r.type == 37) { // SELECTOBJECT
-    if (handle & 0x80000000u) {
-      const std::optional<StockObject> s = stockObject(handle & 0x7FFFFFFFu);
-      if (s) {
-        selectSlot(s->kind, stockSlot(handle & 0x7FFFFFFFu));
-        if (s->kind == ObjectKind::Font)
-          m_dc.font = FontInfo();
-      }
-      return true;
-    }
-    const auto it = m_objects.constFind(handle);
-    if (it != m_objects.constEnd()) {
-      selectSlot(it->kind, it->slot);
-      if (it->kind == ObjectKind::Font)
-        m_dc.font = it->font;
-    }
+  if (r.type == 37) {
+    selectObject(handle);
     return true;
   }
   if (r.type == 40) { // DELETEOBJECT
@@ -578,6 +585,11 @@ bool Player::playObject(const Record& r)
     }
     return true;
   }
+  return createFromRecord(r, handle);
+}
+
+bool Player::createFromRecord(const Record& r, quint32 handle)
+{
   const Affine t = toOutput();
   switch (r.type) {
   case 38: // CREATEPEN
