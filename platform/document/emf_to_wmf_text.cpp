@@ -60,6 +60,45 @@ std::optional<quint8> charsetHolding(const QString& text, int current)
   return std::nullopt;
 }
 
+// The record's string in the bytes a WMF carries: 8-bit text as it is, UTF-16 in the selected font's code
+// page, or in another character set's (`*charset`) when that one cannot hold it.
+EncodedText recordText(const Record& r, int fontCharset, std::optional<quint8>* charset)
+{
+  const quint32 chars = r.u32(44), offString = r.u32(48);
+  EncodedText e;
+  if (r.type == 84) {
+    QString text(qsizetype(chars), Qt::Uninitialized);
+    for (quint32 i = 0; i < chars; ++i)
+      text[i] = QChar(r.u16(offString + 2 * i));
+    *charset = charsetHolding(text, fontCharset);
+    e = encodeForCharset(text, charset->value_or(fontCharset));
+  } else {
+    e.bytes = QByteArray(r.p + offString, qsizetype(chars));
+    for (quint32 i = 0; i < chars; ++i)
+      e.firstByte.append(i);
+  }
+  e.bytes.truncate(32000);
+  return e;
+}
+
+// Advances along the baseline in output units, one per byte; rounding is carried so the run keeps its length.
+QList<int> advances(const Record& r, const EncodedText& e, quint32 offDx, quint32 stride, double scale)
+{
+  QList<int> dx(e.bytes.size(), 0);
+  double exact = 0;
+  int placed = 0;
+  for (quint32 i = 0, chars = r.u32(44); i < chars; ++i) {
+    exact += double(r.i32(offDx + i * stride)) * scale;
+    const qsizetype at = e.firstByte.value(i, -1);
+    if (at < 0 || at >= dx.size())
+      continue;
+    const int next = coord16(exact);
+    dx[at] += next - placed;
+    placed = next;
+  }
+  return dx;
+}
+
 } // namespace
 
 bool Player::playText(const Record& r)
@@ -85,38 +124,9 @@ bool Player::playText(const Record& r)
     return true;
   }
   const Affine t = toOutput();
-  EncodedText e;
   std::optional<quint8> charset;
-  if (wide) {
-    QString text(qsizetype(chars), Qt::Uninitialized);
-    for (quint32 i = 0; i < chars; ++i)
-      text[i] = QChar(r.u16(offString + 2 * i));
-    charset = charsetHolding(text, m_dc.font.charset);
-    e = encodeForCharset(text, charset.value_or(m_dc.font.charset));
-  } else {
-    e.bytes = QByteArray(r.p + offString, qsizetype(chars));
-    for (quint32 i = 0; i < chars; ++i)
-      e.firstByte.append(i);
-  }
-  e.bytes.truncate(32000);
-
-  // Advances along the baseline in output units; rounding is carried so the run keeps its length.
-  QList<int> dx;
-  if (hasDx) {
-    dx.fill(0, e.bytes.size());
-    const double scale = t.scaleX();
-    double exact = 0;
-    int placed = 0;
-    for (quint32 i = 0; i < chars; ++i) {
-      exact += double(r.i32(offDx + i * dxStride)) * scale;
-      const qsizetype at = e.firstByte.value(i, -1);
-      if (at < 0 || at >= dx.size())
-        continue;
-      const int next = coord16(exact);
-      dx[at] += next - placed;
-      placed = next;
-    }
-  }
+  const EncodedText e = recordText(r, m_dc.font.charset, &charset);
+  const QList<int> dx = hasDx ? advances(r, e, offDx, dxStride, t.scaleX()) : QList<int>();
 
   const QPointF o = t.map(r.pointL(36));
   const quint32 wmfOptions = options & 0x0086; // opaque, clipped, right-to-left reading
