@@ -1,4 +1,4 @@
-// EMF writer for tests and a reader of wmf2svg's output.
+// EMF writer for tests and readers of libwmf's renderings (wmf2svg, wmf2gd). QtCore, QtGui.
 #include "emf_test_support.h"
 
 #include <QDir>
