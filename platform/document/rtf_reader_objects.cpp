@@ -43,17 +43,20 @@ void putLe32(QByteArray& b, quint32 v)
   putLe16(b, quint16(v >> 16));
 }
 
-// A Windows metafile in RTF has no placeable header; the model stores placeable files.
+// A Windows metafile in RTF has no placeable header; the model stores placeable files. The box is in 0.01 mm
+// unless a side of more than 32767 needs coarser units to keep its size.
 QByteArray placeableWmf(const QByteArray& wmf, int widthHimetric, int heightHimetric)
 {
+  const qint64 longest = qMax(widthHimetric, heightHimetric);
+  const int inch = longest > 32767 ? int(qMax<qint64>(1, 2540 * 32767 / longest)) : 2540;
   QByteArray h;
   putLe32(h, 0x9AC6CDD7u);
   putLe16(h, 0);
   putLe16(h, 0);
   putLe16(h, 0);
-  putLe16(h, quint16(qBound(1, widthHimetric, 32767)));
-  putLe16(h, quint16(qBound(1, heightHimetric, 32767)));
-  putLe16(h, 2540);
+  putLe16(h, quint16(qBound(qint64(1), qint64(widthHimetric) * inch / 2540, qint64(32767))));
+  putLe16(h, quint16(qBound(qint64(1), qint64(heightHimetric) * inch / 2540, qint64(32767))));
+  putLe16(h, quint16(inch));
   putLe32(h, 0);
   quint16 sum = 0;
   for (int i = 0; i < 10; ++i)

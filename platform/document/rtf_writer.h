@@ -22,8 +22,8 @@ struct RtfWriteOptions {
   std::function<QByteArray(RtfArea)> extraCodes;
 };
 
-// What the RTF cannot carry or was written differently (an EMF picture kept as EMF, a picture that does not
-// decode, items with no RTF form).
+// What the RTF cannot carry or was written differently (an EMF picture whose WMF lacks records WMF cannot
+// draw, or kept as EMF because it cannot be played; a picture that does not decode; items with no RTF form).
 struct RtfWriteResult {
   bool ok = false;
   QString error;

@@ -1,6 +1,8 @@
-// RTF writer: pictures (JPEG as JPEG, metafiles as WMF or EMF, the rest as PNG) and tables with merged and
-// nested cells. QtCore, QtGui (QImage).
+// RTF writer: pictures (JPEG as JPEG, metafiles as WMF — EMF converted, kept as EMF only when it cannot be
+// played — the rest as PNG) and tables with merged and nested cells. QtCore, QtGui (QImage).
 #include "platform/document/rtf_writer_p.h"
+
+#include "platform/document/emf_to_wmf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,6 +26,38 @@ bool isPlaceableWmf(const QByteArray& d)
 bool isEmf(const QByteArray& d)
 {
   return d.size() > 44 && qFromLittleEndian<quint32>(d.constData()) == 1 && d.mid(40, 4) == " EMF";
+}
+
+struct MetafileBlip {
+  QByteArray word, body;
+  int picw = 1, pich = 1; // 0.01 mm
+  QString warning;
+};
+
+// An EMF becomes WMF; it is kept as EMF, which current readers accept, only when it cannot be played.
+MetafileBlip emfBlip(const QByteArray& data)
+{
+  MetafileBlip b;
+  const EmfConversion wmf = convertEmfToWmf(data);
+  if (wmf.ok) {
+    if (!wmf.dropped.isEmpty())
+      b.warning = QStringLiteral("an EMF picture was written as WMF without what WMF cannot draw: %1")
+                    .arg(wmf.dropped.join(QStringLiteral(", ")));
+    b.word = "\\wmetafile8";
+    b.body = wmf.wmf.mid(22);
+    b.picw = qMax(1, wmf.frameWidth);
+    b.pich = qMax(1, wmf.frameHeight);
+    return b;
+  }
+  b.warning = QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF");
+  b.word = "\\emfblip";
+  b.body = data;
+  const char* frame = data.constData() + 24; // left, top, right, bottom in 0.01 mm
+  const qint64 l = qFromLittleEndian<qint32>(frame), t = qFromLittleEndian<qint32>(frame + 4);
+  const qint64 r = qFromLittleEndian<qint32>(frame + 8), bottom = qFromLittleEndian<qint32>(frame + 12);
+  b.picw = int(qBound(qint64(1), r - l, qint64(1000000)));
+  b.pich = int(qBound(qint64(1), bottom - t, qint64(1000000)));
+  return b;
 }
 
 QSize naturalSize(const QByteArray& data)
@@ -55,14 +89,14 @@ void Writer::writePicture(const Item& item)
     blip = "\\wmetafile8";
     body = data.mid(22);
   } else if (cls == QLatin1String("TMetafile") && isEmf(data)) {
-    // EMF → WMF needs a GDI playback we do not have; EMF is kept, which current readers accept.
-    warn(QStringLiteral("EMF pictures were written as EMF (\\emfblip), not converted to WMF"));
-    const qint32 l = qFromLittleEndian<qint32>(data.constData() + 24), t = qFromLittleEndian<qint32>(data.constData() + 28);
-    const qint32 r = qFromLittleEndian<qint32>(data.constData() + 32), b = qFromLittleEndian<qint32>(data.constData() + 36);
-    picw = int(qBound<qint64>(qint64(1), qint64(r) - l, 1000000LL));
-    pich = int(qBound<qint64>(qint64(1), qint64(b) - t, 1000000LL));
+    const MetafileBlip emf = emfBlip(data);
+    if (!emf.warning.isEmpty())
+      warn(emf.warning);
+    blip = emf.word;
+    body = emf.body;
+    picw = emf.picw;
+    pich = emf.pich;
     px = QSize(picw * 96 / 2540, pich * 96 / 2540);
-    blip = "\\emfblip";
   } else if (cls == QLatin1String("TJPEGImage")) {
     blip = "\\jpegblip";
     px = naturalSize(data);
