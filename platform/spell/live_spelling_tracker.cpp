@@ -36,7 +36,23 @@ quint64 LiveSpellingTracker::idOf(const QTextBlock& block)
     QTextBlock(block).setUserData(new BlockId(id));
   }
   m_blocks.insert(id, block);
+  // Deleted and split paragraphs leave entries behind; sweeping when they outnumber the live ones keeps a
+  // long session's memory flat at a constant cost per edit.
+  if (m_document && m_blocks.size() > 2 * qsizetype(m_document->blockCount()) + 64)
+    forgetDeletedBlocks();
   return id;
+}
+
+void LiveSpellingTracker::forgetDeletedBlocks()
+{
+  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+    if (it->isValid() && storedId(*it) == it.key()) {
+      ++it;
+      continue;
+    }
+    m_results.remove(it.key());
+    it = m_blocks.erase(it);
+  }
 }
 
 void LiveSpellingTracker::start()

@@ -35,6 +35,8 @@ public:
   // The problems of a block as last answered; empty when it has none or its answer is pending.
   QList<SpellRange> misspellings(const QTextBlock& block) const;
   LiveSpeller& speller() { return m_speller; }
+  // Paragraphs it holds an id or an answer for; deleted paragraphs are forgotten as it goes.
+  int trackedBlockCount() const { return int(m_blocks.size()); }
 
 Q_SIGNALS:
   // The marks of this block changed: repaint it.
@@ -46,6 +48,7 @@ private Q_SLOTS:
 
 private:
   quint64 idOf(const QTextBlock& block);
+  void forgetDeletedBlocks();
 
   QPointer<QTextDocument> m_document;
   LiveSpeller m_speller;

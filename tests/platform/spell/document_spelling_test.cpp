@@ -218,4 +218,32 @@ TEST_F(SpellFixture, TrackerFollowsEditsAndClears)
   EXPECT_FALSE(tracker.isRunning());
 }
 
+// A long session adds and deletes many paragraphs; what the tracker keeps must follow the document, not the
+// history of its edits.
+TEST_F(SpellFixture, TrackerForgetsDeletedParagraphs)
+{
+  QTextDocument document;
+  document.documentLayout();
+  document.setPlainText(QStringLiteral("frist line"));
+  qv::LiveSpellingTracker tracker(&document, m_checker);
+  tracker.start();
+  QTextCursor cursor(&document);
+  for (int round = 0; round < 40; ++round) {
+    cursor.movePosition(QTextCursor::End);
+    const int start = cursor.position();
+    for (int i = 0; i < 10; ++i)
+      cursor.insertText(QStringLiteral("\nwrng %1").arg(i));
+    cursor.setPosition(start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  EXPECT_EQ(document.blockCount(), 1);
+  EXPECT_LE(tracker.trackedBlockCount(), 2 * document.blockCount() + 64 + 1);
+  ASSERT_TRUE(waitFor([&] { return marked(document.firstBlock(), tracker) == QStringList{"frist"}; }));
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral("\nsecnd"));
+  ASSERT_TRUE(waitFor([&] { return marked(document.lastBlock(), tracker) == QStringList{"secnd"}; }));
+  EXPECT_EQ(marked(document.firstBlock(), tracker), QStringList{"frist"}); // survivors keep their answers
+}
+
 } // namespace
