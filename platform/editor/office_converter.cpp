@@ -9,6 +9,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 namespace qv::editor {
 
 namespace {
@@ -22,6 +27,17 @@ const OfficeImportFormat kFormats[] = {
     {QStringLiteral("AbiWord Document (*.abw)"), QStringLiteral("*.abw;*.zabw")},
     {QStringLiteral("StarOffice Writer Document (*.sxw)"), QStringLiteral("*.sxw")},
 };
+// The launcher runs the real office as a child of its own; stopping only the launcher would leave that child
+// converting (and holding the private profile) after we gave up on it.
+void stopConverter(QProcess& process)
+{
+#ifdef Q_OS_UNIX
+  if (process.processId() > 0)
+    ::kill(-pid_t(process.processId()), SIGKILL);
+#endif
+  process.kill();
+}
+
 } // namespace
 
 TRVOfficeConverter::TRVOfficeConverter(QObject* parent, const QString& program)
@@ -33,7 +49,7 @@ TRVOfficeConverter::~TRVOfficeConverter()
 {
   if (m_process) {
     m_process->disconnect(this);
-    m_process->kill();
+    stopConverter(*m_process);
     m_process->waitForFinished(5000);
   }
 }
@@ -89,6 +105,9 @@ void TRVOfficeConverter::startImport(const QString& path, int index, const QStri
                             m_work->filePath(QStringLiteral("out")), m_source};
   m_process = std::make_unique<QProcess>();
   m_process->setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_UNIX
+  m_process->setChildProcessModifier([] { ::setpgid(0, 0); }); // a group of its own, for stopConverter
+#endif
   connect(m_process.get(), &QProcess::finished, this, &TRVOfficeConverter::collect);
   connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart)
@@ -96,7 +115,7 @@ void TRVOfficeConverter::startImport(const QString& path, int index, const QStri
   });
   auto* timer = new QTimer(m_process.get());
   timer->setSingleShot(true);
-  connect(timer, &QTimer::timeout, m_process.get(), &QProcess::kill);
+  connect(timer, &QTimer::timeout, m_process.get(), [process = m_process.get()] { stopConverter(*process); });
   timer->start(m_timeoutSeconds * 1000);
   m_process->start(m_program, args);
 }
@@ -106,7 +125,7 @@ void TRVOfficeConverter::cancelImport()
   if (!m_process)
     return;
   m_cancelled = true;
-  m_process->kill();
+  stopConverter(*m_process);
 }
 
 void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
