@@ -102,7 +102,7 @@ private:
 };
 
 // Nesting of tables inside cells is bounded so hostile input cannot exhaust the stack.
-inline constexpr int kMaxTableDepth = 32;
+inline constexpr int kMaxTableDepth = doc::kMaxTableNesting;
 
 bool decodeHex(QByteArrayView hex, QByteArray* out);
 

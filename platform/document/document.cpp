@@ -103,6 +103,31 @@ void compactTableGrid(Table& t)
   t.rowPageBreakBefore = std::move(rowPageBreakBefore);
 }
 
+int flattenDeepTables(ItemList& items, int level)
+{
+  int flattened = 0;
+  for (const Item& item : items)
+    if (item.kind == ItemKind::Table && item.table)
+      for (TableCell& cell : item.table->cells)
+        flattened += flattenDeepTables(cell.items, level + 1);
+  if (level <= kMaxTableNesting)
+    return flattened;
+  ItemList out;
+  out.reserve(items.size());
+  for (Item& item : items) {
+    if (item.kind != ItemKind::Table || !item.table) {
+      out.push_back(std::move(item));
+      continue;
+    }
+    ++flattened;
+    for (TableCell& cell : item.table->cells) // a cell's first item starts a paragraph, so each stays apart
+      for (Item& inner : cell.items)
+        out.push_back(std::move(inner));
+  }
+  items = std::move(out);
+  return flattened;
+}
+
 void syncUnicodeFlags(ItemList& items, const StyleSheet& styles)
 {
   for (Item& item : items) {

@@ -237,6 +237,14 @@ struct Document {
   bool operator==(const Document&) const = default;
 };
 
+// Tables nest at most this deep (a table in a cell of a table is level 2); the native reader refuses deeper
+// streams so that hostile input cannot exhaust the stack.
+inline constexpr int kMaxTableNesting = 32;
+
+// Replaces every table nested deeper than kMaxTableNesting by its cells' contents, row by row, so a document
+// from outside saves as a stream that reads back. Returns how many tables were flattened.
+int flattenDeepTables(ItemList& items, int level = 1);
+
 // Drops the rows and columns in which no cell starts. Every slot there is covered by a merge, so they hold
 // nothing, yet a span from outside (an HTML colspan of thousands) can make the grid arbitrarily large.
 void compactTableGrid(Table& table);

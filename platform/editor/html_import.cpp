@@ -145,6 +145,7 @@ Document importHtml(const QString& html, const HtmlImageRequest& images)
   std::erase_if(d.items, [](const Item& it) { return it.kind == ItemKind::Picture && it.picture.className.isEmpty(); });
   markPlaceholders(d.items, placeholders);
   compactTables(d.items);
+  flattenDeepTables(d.items); // unclosed cells nest tables without end
   return d;
 }
 

@@ -91,6 +91,42 @@ TEST(DocumentModel, CompactingDropsOnlyRowsAndColumnsWhereNoCellStarts)
   }
 }
 
+// Tables nested past the limit give up their structure, not their text: the deepest table that stays holds
+// what the deeper ones held, in order.
+TEST(DocumentModel, TablesNestedTooDeepAreFlattenedKeepingTheirText)
+{
+  const int levels = kMaxTableNesting + 2;
+  ItemList root;
+  ItemList* into = &root;
+  for (int level = 1; level <= levels; ++level) {
+    Item table;
+    table.kind = ItemKind::Table;
+    table.table = Boxed<Table>(Table(1, 2));
+    table.table->cell(0, 1).items.push_back(textItem(QStringLiteral("beside %1").arg(level), 0, 0));
+    table.table->cell(0, 0).items.push_back(textItem(QStringLiteral("level %1").arg(level), 0, 0));
+    into->push_back(std::move(table));
+    into = &into->back().table->cell(0, 0).items;
+  }
+  EXPECT_EQ(flattenDeepTables(root), 2);
+  ItemList* cell = &root;
+  for (int level = 1; level < kMaxTableNesting; ++level) {
+    ASSERT_EQ(cell->back().kind, ItemKind::Table) << level;
+    cell = &cell->back().table->cell(0, 0).items;
+  }
+  ASSERT_EQ(cell->back().kind, ItemKind::Table);
+  const ItemList& deepest = cell->back().table->cell(0, 0).items;
+  QStringList texts;
+  for (const Item& item : deepest) {
+    EXPECT_NE(item.kind, ItemKind::Table);
+    texts << item.text;
+  }
+  const int n = kMaxTableNesting;
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("level %1").arg(n), QStringLiteral("level %1").arg(n + 1),
+                                QStringLiteral("level %1").arg(n + 2), QStringLiteral("beside %1").arg(n + 2),
+                                QStringLiteral("beside %1").arg(n + 1)}));
+  EXPECT_EQ(flattenDeepTables(root), 0); // nothing left to do
+}
+
 TEST(DocumentModel, CopiesAreDeep)
 {
   Item table;

@@ -180,20 +180,22 @@ TEST(HtmlImport, AbsurdPictureSizesStayBounded)
   }
 }
 
-// Odd tables a page may hold (one cell spanning thousands of columns, a border of 1e22) save as native files
-// that open again.
+// Odd tables a page may hold (one cell spanning thousands of columns, a border of 1e22, cells never closed so
+// tables nest forty deep) save as native files that open again.
 TEST(HtmlImport, OddTablesSaveAndReadBack)
 {
-  for (const char* html : {"><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>",
-                           "<table border=\"09999999999999999999999\"><tr><td>A1</td></tr></table>",
-                           "<table><tr><td rowspan=3 colspan=\"231\">a</td></tr>"
-                           "<tr><td rowspan=2 colspan=\"23231\">b</td></tr></table>"}) {
-    const doc::Document d = editor::importHtml(QString::fromLatin1(html));
+  const QStringList pages = {
+      "><td rowspan=0 colspan=\"2031\" 6>", "<table><tr><td colspan=4000></td></tr></table>",
+      "<table border=\"09999999999999999999999\"><tr><td>A1</td></tr></table>",
+      "<table><tr><td rowspan=3 colspan=\"231\">a</td></tr><tr><td rowspan=2 colspan=\"23231\">b</td></tr></table>",
+      QString("<table><tr><td>x").repeated(40) + "deep"};
+  for (const QString& html : pages) {
+    const doc::Document d = editor::importHtml(html);
     const QByteArray bytes = rvf::saveDocumentBytes(d);
     doc::Document back;
     const rvf::ReadResult r = rvf::LoadDocumentStream(back, bytes);
-    EXPECT_TRUE(r.ok) << html << ": " << r.error.toStdString();
-    EXPECT_EQ(rvf::saveDocumentBytes(back), bytes) << html;
+    EXPECT_TRUE(r.ok) << html.left(80).toStdString() << ": " << r.error.toStdString();
+    EXPECT_EQ(rvf::saveDocumentBytes(back), bytes) << html.left(80).toStdString();
   }
 }
 
