@@ -1,5 +1,6 @@
 // The two worked examples: written byte for byte, committed as fixtures, read back to the same model.
 #include "nativeformat/native_format.h"
+#include "support/little_endian.h"
 #include "support/scoped_config_home.h"
 #include "tests/nativeformat/native_test_util.h"
 #include "tests/nativeformat/sample_documents.h"
@@ -11,13 +12,6 @@ using namespace qv::test;
 
 namespace {
 
-QByteArray le32(qint32 v)
-{
-  char b[4];
-  qToLittleEndian(v, b);
-  return QByteArray(b, 4);
-}
-
 // The document-level records both examples share (example style sheet, default layout, no background).
 QByteArray documentRecords()
 {
@@ -26,7 +20,7 @@ QByteArray documentRecords()
                     + shortString("crDefault") + QByteArray("\0\0", 2);
   QByteArray para = QByteArray("\x0E\x01", 2) + shortString("StyleName") + "\x06" + shortString("Left")
                     + shortString("Tabs") + QByteArray("\x0E\0\0\0", 4);
-  QByteArray layout = le32(0) + le32(25) + le32(5) + le32(5) + le32(5) + le32(10) + le32(698) + le32(698)
+  QByteArray layout = le32({0, 25, 5, 5, 5, 10, 698, 698})
                       + QByteArray(1, '\0');
   EXPECT_EQ(text.size(), 60);
   EXPECT_EQ(para.size(), 27);
@@ -49,7 +43,7 @@ QByteArray seeHiExpected(const QByteArray& jpeg)
   const QByteArray object = "TPF0" + shortString("TRVTableSW") + QByteArray(1, '\0') + sep
                             + shortString("T.TextColSeparator") + "\x06\x02\r\n" + shortString("C")
                             + QByteArray("\x02\x01\x02\x01\x01", 5) + QByteArray("\x02\x01\x02\x01", 4)
-                            + shortString("TD") + QByteArray(1, '\0') + shortString("C.Data") + "\x0A" + le32(25)
+                            + shortString("TD") + QByteArray(1, '\0') + shortString("C.Data") + "\x0A" + le32({25})
                             + cell + QByteArray("\0\0\0\0\0", 5);
   EXPECT_EQ(object.size(), 119);
   return documentRecords() + lines({"0 1 0 0 0 0", "See ", "-3 3 -1 1 2 0 0", "", "TJPEGImage"}) + block(jpeg)

@@ -3,6 +3,7 @@
 #include "nativeformat/native_format.h"
 #include "nativeformat/pictures.h"
 #include "nativeformat/style_tables.h"
+#include "support/little_endian.h"
 #include "support/scoped_config_home.h"
 #include "tests/nativeformat/native_test_util.h"
 #include "tests/nativeformat/sample_documents.h"
@@ -16,13 +17,6 @@ namespace ItemFlag = doc::ItemFlag;
 namespace RvfWarning = rvf::RvfWarning;
 
 namespace {
-
-QByteArray le32(qint32 v)
-{
-  char b[4];
-  qToLittleEndian(v, b);
-  return QByteArray(b, 4);
-}
 
 // A document with the example sheet plus a Unicode style 1 and a Russian style 2.
 doc::Document target()
@@ -79,7 +73,7 @@ TEST(NativeReader, HexadecimalUnitsInEveryPlace)
   big.styleName = "Big";
   big.size = 20;
   const QByteArray table = rvf::writeTextStyleTable({big, big});
-  const QByteArray layout = le32(0) + le32(25) + le32(1) + le32(2) + le32(3) + le32(4) + le32(5) + le32(6) + "\x02";
+  const QByteArray layout = le32({0, 25, 1, 2, 3, 4, 5, 6}) + "\x02";
   doc::Document d = target();
   const auto r = load(d, lines({"-8 1 3", "-9 2 0 0 0 0 1", "RVStyle1", table.toHex(), "-9 2 0 0 0 0 3", "",
                                 layout.toHex().toUpper(), "1 1 0 8 3 0", QByteArray("A\0b\0", 4).toHex(),
@@ -150,10 +144,10 @@ TEST(NativeReader, FailuresKeepWhatWasReadBefore)
     {"table-missing-signature", lines({"-60 3 0 0 2 0 ", "", "1"}) + block("TPF1")},
     {"bad-background-picture", lines({"-7 2 0 0 2 0 1 0", "TBitmap"}) + block("not a bitmap")},
     {"ends-inside-record", lines({"0 3 0 0 0 0"})},
-    {"negative-block-length", lines({"-13 1 0 0 2 0"}) + le32(-1)},
-    {"block-longer-than-stream", lines({"-13 1 0 0 2 0"}) + le32(100) + "short"},
-    {"layout-size-below-25", lines({"-9 2 0 0 2 0 3", ""}) + block(le32(0) + le32(24) + QByteArray(24, '\0'))},
-    {"layout-shorter-than-size", lines({"-9 2 0 0 2 0 3", ""}) + block(le32(0) + le32(25) + QByteArray(20, '\0'))},
+    {"negative-block-length", lines({"-13 1 0 0 2 0"}) + le32({-1})},
+    {"block-longer-than-stream", lines({"-13 1 0 0 2 0"}) + le32({100}) + "short"},
+    {"layout-size-below-25", lines({"-9 2 0 0 2 0 3", ""}) + block(le32({0, 24}) + QByteArray(24, '\0'))},
+    {"layout-shorter-than-size", lines({"-9 2 0 0 2 0 3", ""}) + block(le32({0, 25}) + QByteArray(20, '\0'))},
     {"layout-malformed-hex", lines({"-9 2 0 0 0 0 3", "", "00112"})},
     {"tail-not-a-number", lines({"-11 0 0 0 0 0 x 0 1 0"})},
   };
@@ -278,15 +272,15 @@ TEST(NativeReader, StyleTableAfterItemsMergesInsteadOfReplacing)
 
 TEST(NativeReader, LayoutWithPageRangeFieldsAndLongerBlocks)
 {
-  const QByteArray fields = le32(1) + le32(2) + le32(3) + le32(4) + le32(5) + le32(6) + "\x01";
-  const QByteArray pageRange = le32(1) + le32(0) + le32(-1) + le32(2);
+  const QByteArray fields = le32({1, 2, 3, 4, 5, 6}) + "\x01";
+  const QByteArray pageRange = le32({1, 0, -1, 2});
   const struct {
     const char* name;
     QByteArray block;
     bool startsInside;
-  } rows[] = {{"size-25", le32(0) + le32(25) + fields, false},
-              {"size-41", le32(0) + le32(41) + fields + pageRange, true},
-              {"size-60", le32(0) + le32(60) + fields + pageRange + QByteArray(19, '\x7F'), true}};
+  } rows[] = {{"size-25", le32({0, 25}) + fields, false},
+              {"size-41", le32({0, 41}) + fields + pageRange, true},
+              {"size-60", le32({0, 60}) + fields + pageRange + QByteArray(19, '\x7F'), true}};
   for (const auto& row : rows) {
     doc::Document d = target();
     const auto r = load(d, lines({"-8 1 3", "-9 2 0 0 2 0 3", ""}) + block(row.block) + lines({"0 1 0 0 0 0", "x"}));
@@ -337,7 +331,7 @@ QByteArray nestedTables(int depth)
   for (int i = 0; i < depth; ++i) {
     const QByteArray object = "TPF0" + shortString("TRVTableSW") + QByteArray(1, '\0') + shortString("C")
                               + QByteArray("\x02\x01\x02\x01\x01\x02\x01\x02\x01", 9) + shortString("TD")
-                              + QByteArray(1, '\0') + shortString("C.Data") + "\x0A" + le32(qint32(inner.size()))
+                              + QByteArray(1, '\0') + shortString("C.Data") + "\x0A" + le32({qint32(inner.size())})
                               + inner + QByteArray(5, '\0');
     inner = lines({"-8 1 3", "-60 3 0 0 2 0 ", "", "1"}) + block(object);
   }

@@ -13,28 +13,6 @@
 
 namespace qv::test {
 
-QByteArray le32(std::initializer_list<qint32> values)
-{
-  QByteArray out;
-  for (qint32 v : values) {
-    char b[4];
-    qToLittleEndian<qint32>(v, b);
-    out.append(b, 4);
-  }
-  return out;
-}
-
-QByteArray le16(std::initializer_list<qint16> values)
-{
-  QByteArray out;
-  for (qint16 v : values) {
-    char b[2];
-    qToLittleEndian<qint16>(v, b);
-    out.append(b, 2);
-  }
-  return out;
-}
-
 qint32 floatBits(float f)
 {
   qint32 bits;

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "support/little_endian.h"
+
 #include <initializer_list>
 
 namespace qv::test {
@@ -26,9 +28,6 @@ private:
   int m_count = 0;
 };
 
-// Little-endian payload pieces for recordBytes().
-QByteArray le32(std::initializer_list<qint32> values);
-QByteArray le16(std::initializer_list<qint16> values);
 qint32 floatBits(float f);
 // EXTCREATEFONTINDIRECTW payload: handle and a LOGFONTW.
 QByteArray logFont(quint32 handle, qint32 height, const QString& face, quint8 charset, qint32 weight = 400);
