@@ -104,6 +104,22 @@ TextEncoding detectTextEncoding(QByteArrayView b)
   return isValidUtf8(b) ? TextEncoding::Utf8 : TextEncoding::Ansi;
 }
 
+QString decodeHtmlBytes(QByteArrayView bytes, int ansiCodePage)
+{
+  const TextEncoding guess = detectTextEncoding(bytes);
+  if (guess != TextEncoding::Utf8 && guess != TextEncoding::Ansi)
+    return decodeText(bytes, guess, ansiCodePage);
+  // Without a declaration Qt answers UTF-8; a declared charset the bytes do not fit is ignored, as is one
+  // nobody knows, so a mislabelled page still reads as its bytes suggest.
+  QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
+  if (declared.isValid()) {
+    QString text = declared.decode(bytes);
+    if (!declared.hasError())
+      return text;
+  }
+  return decodeText(bytes, guess, ansiCodePage);
+}
+
 TextReadResult readPlainText(QByteArrayView bytes, Document& doc, const TextReadOptions& options)
 {
   TextReadResult result;

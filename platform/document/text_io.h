@@ -26,6 +26,10 @@ struct TextReadResult {
 // Guesses the encoding of bytes: a BOM, then UTF-16 by its zero bytes, then valid UTF-8, else ANSI.
 TextEncoding detectTextEncoding(QByteArrayView bytes);
 
+// The text of an HTML page's bytes: a BOM or UTF-16 by its zero bytes first, then the charset the page declares
+// in a meta tag when the bytes fit it, else valid UTF-8, else ANSI in `ansiCodePage` (0: the system's).
+QString decodeHtmlBytes(QByteArrayView bytes, int ansiCodePage = 0);
+
 // Appends one paragraph per line (CR LF, LF or a lone CR ends a line; a final line end adds no empty paragraph)
 // in text style 0 and paragraph style 0; a tab character becomes a tab item.
 TextReadResult readPlainText(QByteArrayView bytes, Document& doc, const TextReadOptions& options = {});

@@ -55,7 +55,7 @@ DocumentFileResult readHtmlWithPictures(const QString& path, const QString& pict
   }
   const QByteArray bytes = file.readAll();
   const QString folder = pictureFolder.isEmpty() ? QFileInfo(path).absolutePath() : pictureFolder;
-  out.document = importHtml(QString::fromUtf8(bytes), [folder](const QString& src, int w, int h) {
+  out.document = importHtml(decodeHtmlBytes(bytes), [folder](const QString& src, int w, int h) {
     return ImageRequired2(folder, src, w, h);
   });
   out.ok = true;

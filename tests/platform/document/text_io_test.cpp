@@ -67,6 +67,39 @@ TEST(TextIo, Cp1252BytesAreAnsi)
   EXPECT_EQ(documentPlainText(cyrillic), QStringLiteral("Жук\n"));
 }
 
+TEST(TextIo, HtmlBytesDecodeByBomDeclarationOrContent)
+{
+  auto encoded = [](const char* codec, const QString& text) {
+    QStringEncoder e(codec);
+    return QByteArray(e(text));
+  };
+  auto page = [](const QByteArray& head, const QByteArray& body) {
+    return "<html><head>" + head + "</head><body>" + body + "</body></html>";
+  };
+  const QString zhuk = QStringLiteral("Жук");
+  const QByteArray cp1251 = encoded("windows-1251", zhuk), koi8 = encoded("KOI8-R", zhuk);
+  const QByteArray utf16 = encoded("UTF-16LE", QStringLiteral("<p>meta charset=utf-8 Жук</p>"));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString expected; // contained in the decoded text
+  } cases[] = {
+    {"meta charset", page("<meta charset=\"windows-1251\">", cp1251), zhuk},
+    {"http-equiv", page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">", koi8), zhuk},
+    {"undeclared UTF-8", page("", zhuk.toUtf8()), zhuk},
+    {"undeclared ANSI", page("", "Gr\xFC\xDF" "e"), QStringLiteral("Grüße")},
+    {"declared UTF-8, bytes are not", page("<meta charset=utf-8>", "Gr\xFC\xDF" "e"), QStringLiteral("Grüße")},
+    {"unknown charset", page("<meta charset=x-nonesuch>", zhuk.toUtf8()), zhuk},
+    {"UTF-8 BOM over a declaration", "\xEF\xBB\xBF" + page("<meta charset=windows-1251>", zhuk.toUtf8()), zhuk},
+    {"UTF-16 without BOM", utf16, zhuk},
+  };
+  for (const auto& c : cases) {
+    const QString text = decodeHtmlBytes(c.bytes, 1252);
+    EXPECT_TRUE(text.contains(c.expected)) << c.name << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << c.name;
+  }
+}
+
 TEST(TextIo, LinesBecomeParagraphsWithTabItems)
 {
   Document doc;

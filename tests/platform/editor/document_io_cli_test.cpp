@@ -3,11 +3,13 @@
 #include "tests/nativeformat/sample_documents.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/scoped_config_home.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,19 @@ TEST(DocumentCli, ConvertHtmlToQvdAndDumpBoth)
   EXPECT_TRUE(o[QStringLiteral("ok")].toBool());
   EXPECT_GT(o[QStringLiteral("items")].toArray().size(), 5);
   EXPECT_TRUE(dumped.out.contains("http://example.org/a b"));
+}
+
+TEST(DocumentCli, HtmlInALegacyCharsetKeepsItsLetters)
+{
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("old.htm")), out = dir.filePath(QStringLiteral("old.txt"));
+  QStringEncoder cp1251("windows-1251");
+  const QByteArray body = cp1251(QStringLiteral("Привет, мир"));
+  ASSERT_TRUE(writeFile(in, "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                                "</head><body><p>" + body + "</p></body></html>"));
+  const CliResult r = runCli({QStringLiteral("convert"), in, out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_EQ(QString::fromUtf8(readFixture(out)).trimmed(), QStringLiteral("Привет, мир"));
 }
 
 TEST(DocumentCli, UnknownExtensionsFailWithAReason)
