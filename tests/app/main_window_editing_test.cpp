@@ -39,12 +39,7 @@ using qv::editor::TrvActionsResource;
 
 namespace {
 
-// Prompts whose dialogs are driven by the test instead of being shown.
-class DialogPrompts : public qv::test::RecordingPrompts {
-public:
-  std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  int runDialog(QDialog& dialog) override { return onDialog(dialog); }
-};
+using DialogPrompts = qv::test::RecordingPrompts;
 
 struct Window {
   Window()

@@ -43,23 +43,7 @@ using qv::editor::TrvActionsResource;
 
 namespace {
 
-class PrintPrompts : public qv::test::RecordingPrompts {
-public:
-  std::function<int(QDialog&)> onDialog; // unset: every dialog is cancelled
-  QStringList dialogs;
-  qv::editor::FileFormat saveFormat = qv::editor::FileFormat::Native;
-
-  int runDialog(QDialog& dialog) override
-  {
-    dialogs << QString::fromLatin1(dialog.metaObject()->className());
-    return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
-  }
-  SaveTarget askSaveAs(const QString&, const QString&) override
-  {
-    ++saveAsAsked;
-    return {savePath, saveFormat};
-  }
-};
+using PrintPrompts = qv::test::RecordingPrompts;
 
 struct Window {
   Window()

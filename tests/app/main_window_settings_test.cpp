@@ -46,10 +46,8 @@ namespace {
 // Prompts whose dialogs are run by the test; the Save As target carries a format of the test's choice.
 class DialogPrompts : public qv::test::RecordingPrompts {
 public:
-  std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  qv::editor::FileFormat saveFormat = qv::editor::FileFormat::Text;
+  DialogPrompts() { saveFormat = qv::editor::FileFormat::Text; }
   QStringList saveFolders;
-  int runDialog(QDialog& dialog) override { return onDialog(dialog); }
   SaveTarget askSaveAs(const QString&, const QString& folder) override
   {
     saveFolders << folder;

@@ -3,17 +3,24 @@
 
 #include "app/main_window.h"
 
+#include <QDialog>
+
+#include <functional>
+
 namespace qv::test {
 
 class RecordingPrompts : public qv::app::MainWindowPrompts {
 public:
   Answer answer = Answer::Cancel;
   QString savePath; // empty: the Save As dialog is cancelled
+  qv::editor::FileFormat saveFormat = qv::editor::FileFormat::Native;
   QStringList askedNames;
   int saveAsAsked = 0;
   QStringList messages;
   QStringList loadErrors;
   QStringList saveErrors;
+  std::function<int(QDialog&)> onDialog; // unset: every dialog is cancelled
+  QStringList dialogs;                   // class names of the dialogs run, in order
 
   Answer askSaveChanges(const QString& fileName) override
   {
@@ -23,7 +30,12 @@ public:
   SaveTarget askSaveAs(const QString&, const QString&) override
   {
     ++saveAsAsked;
-    return {savePath, qv::editor::FileFormat::Native};
+    return {savePath, saveFormat};
+  }
+  int runDialog(QDialog& dialog) override
+  {
+    dialogs << QString::fromLatin1(dialog.metaObject()->className());
+    return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
   }
   bool askIncompatibleFormat(const QString&) override { return true; }
   void showLoadError(const QString& detail) override { loadErrors << detail; }
