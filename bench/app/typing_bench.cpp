@@ -6,6 +6,8 @@
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/spell/live_spelling_tracker.h"
 
+#include "bench/support/sample_prose.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,13 +19,9 @@
 
 namespace {
 
-// About 50 words, two misspelled, as typical prose; ten such paragraphs make a page.
-const QString kParagraph = QStringLiteral(
-    "The committee met on Tuesday to discuss the budget for the coming year. Several members argued that the "
-    "proposed figures were too optimistic, while others beleived the targets could be reached with careful "
-    "planning. After a long debate, the chair asked everyone to recieve the revised report by Friday morning.");
-constexpr int kPages = 500;
-constexpr int kParagraphsPerPage = 10;
+using qv::bench::kPages;
+using qv::bench::kParagraph;
+using qv::bench::kParagraphsPerPage;
 constexpr int kKeystrokes = 2000;
 // Typed text with blanks, punctuation, a typo that auto-corrects and a misspelling.
 const QString kTyped = QStringLiteral("Then teh members agreed, and the chair thanked evryone for coming. ");

@@ -3,6 +3,8 @@
 #include "platform/spell/live_spelling.h"
 #include "platform/spell/spell_checker.h"
 
+#include "bench/support/sample_prose.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,13 +17,9 @@
 
 namespace {
 
-// About 50 words, two of them misspelled, as typical prose.
-const QString kParagraph = QStringLiteral(
-    "The committee met on Tuesday to discuss the budget for the coming year. Several members argued that the "
-    "proposed figures were too optimistic, while others beleived the targets could be reached with careful "
-    "planning. After a long debate, the chair asked everyone to recieve the revised report by Friday morning.");
-constexpr int kPages = 500;
-constexpr int kParagraphsPerPage = 10; // ~500 words a page
+using qv::bench::kPages;
+using qv::bench::kParagraph;
+using qv::bench::kParagraphsPerPage;
 
 std::shared_ptr<qv::SpellChecker> openChecker()
 {
