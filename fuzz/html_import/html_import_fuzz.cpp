@@ -1,6 +1,7 @@
 // libFuzzer target for the HTML import: any bytes give a document that the native writer can save and read
 // back. Depends on qv_bridge and qv_nativeformat only.
 #include "nativeformat/native_format.h"
+#include "platform/document/text_io.h"
 #include "platform/editor/html_import.h"
 
 #include <QGuiApplication>
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return new QGuiApplication(argc, argv);
   }();
   (void)app;
-  const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+  // Decoded the way File › Open decodes a page, so declared charsets and ANSI fallbacks are exercised too.
+  const QString html = qv::doc::decodeHtmlBytes(QByteArrayView(data, qsizetype(size)), 1252);
   const qv::doc::Document d = qv::editor::importHtml(html, [](const QString&, int w, int h) {
     return qv::editor::HtmlPicture{{QStringLiteral("TBitmap"), qv::editor::placeholderBitmap(qMin(w, 64), qMin(h, 64))},
                                    true};
