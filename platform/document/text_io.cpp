@@ -109,15 +109,15 @@ QString decodeHtmlBytes(QByteArrayView bytes, int ansiCodePage)
   const TextEncoding guess = detectTextEncoding(bytes);
   if (guess != TextEncoding::Utf8 && guess != TextEncoding::Ansi)
     return decodeText(bytes, guess, ansiCodePage);
-  // Without a declaration Qt answers UTF-8; a declared charset the bytes do not fit is ignored, as is one
-  // nobody knows, so a mislabelled page still reads as its bytes suggest.
+  // Without a declaration Qt answers UTF-8. Bytes that are not UTF-8 then read as ANSI, which also mends the
+  // usual mislabel; any other declared charset is trusted even past a byte it leaves undefined.
   QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
-  if (declared.isValid()) {
-    QString text = declared.decode(bytes);
-    if (!declared.hasError())
-      return text;
-  }
-  return decodeText(bytes, guess, ansiCodePage);
+  if (!declared.isValid())
+    return decodeText(bytes, guess, ansiCodePage);
+  QString text = declared.decode(bytes);
+  if (declared.hasError() && qstricmp(declared.name(), "UTF-8") == 0)
+    return decodeText(bytes, guess, ansiCodePage);
+  return text;
 }
 
 TextReadResult readPlainText(QByteArrayView bytes, Document& doc, const TextReadOptions& options)
