@@ -3,6 +3,7 @@
 #include "platform/document/rtf_reader_p.h"
 
 #include "platform/document/hex_digit.h"
+#include "platform/document/wmf_writer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -31,16 +32,11 @@ QByteArray fromLooseHex(const QByteArray& hex)
   return out;
 }
 
-void putLe16(QByteArray& b, quint16 v)
-{
-  b.append(char(v & 0xFF));
-  b.append(char(v >> 8));
-}
-
 void putLe32(QByteArray& b, quint32 v)
 {
-  putLe16(b, quint16(v & 0xFFFF));
-  putLe16(b, quint16(v >> 16));
+  char bytes[4];
+  qToLittleEndian(v, bytes);
+  b.append(bytes, 4);
 }
 
 // A Windows metafile in RTF has no placeable header; the model stores placeable files. The box is in 0.01 mm
@@ -49,20 +45,10 @@ QByteArray placeableWmf(const QByteArray& wmf, int widthHimetric, int heightHime
 {
   const qint64 longest = qMax(widthHimetric, heightHimetric);
   const int inch = longest > 32767 ? int(qMax<qint64>(1, 2540 * 32767 / longest)) : 2540;
-  QByteArray h;
-  putLe32(h, 0x9AC6CDD7u);
-  putLe16(h, 0);
-  putLe16(h, 0);
-  putLe16(h, 0);
-  putLe16(h, quint16(qBound(qint64(1), qint64(widthHimetric) * inch / 2540, qint64(32767))));
-  putLe16(h, quint16(qBound(qint64(1), qint64(heightHimetric) * inch / 2540, qint64(32767))));
-  putLe16(h, quint16(inch));
-  putLe32(h, 0);
-  quint16 sum = 0;
-  for (int i = 0; i < 10; ++i)
-    sum ^= quint16(uchar(h[2 * i]) | uchar(h[2 * i + 1]) << 8);
-  putLe16(h, sum);
-  return h + wmf;
+  const auto side = [inch](int himetric) {
+    return int(qBound(qint64(1), qint64(himetric) * inch / 2540, qint64(32767)));
+  };
+  return wmf::placeableHeader(side(widthHimetric), side(heightHimetric), inch) + wmf;
 }
 
 // A packed DIB gets the file header that makes it a BMP file; nullopt when the header is not there.

@@ -64,7 +64,7 @@ void Writer::deleteObject(int slot)
   m_slots[size_t(slot)] = false;
 }
 
-QByteArray Writer::finish(int width, int height, int unitsPerInch) const
+QByteArray placeableHeader(int width, int height, int unitsPerInch)
 {
   Params placeable;
   placeable.u32(0x9AC6CDD7u).u16(0).i16(0).i16(0).i16(width).i16(height).u16(quint32(unitsPerInch)).u32(0);
@@ -72,11 +72,15 @@ QByteArray Writer::finish(int width, int height, int unitsPerInch) const
   for (int i = 0; i < 10; ++i)
     sum ^= qFromLittleEndian<quint16>(placeable.data().constData() + 2 * i);
   placeable.u16(sum);
+  return placeable.data();
+}
 
+QByteArray Writer::finish(int width, int height, int unitsPerInch) const
+{
   const quint32 totalWords = quint32(9 + m_records.size() / 2 + 3);
   Params header;
   header.u16(1).u16(9).u16(0x0300).u32(totalWords).u16(quint32(m_slots.size())).u32(m_maxRecordWords).u16(0);
-  QByteArray out = placeable.data() + header.data() + m_records;
+  QByteArray out = placeableHeader(width, height, unitsPerInch) + header.data() + m_records;
   out += Params().u32(3).u16(META_EOF).data();
   return out;
 }

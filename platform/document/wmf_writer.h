@@ -62,6 +62,10 @@ private:
   QByteArray m_data;
 };
 
+// The 22-byte header of a placeable file: a bounding box from (0, 0) in units of `unitsPerInch`, and its
+// checksum. Sides are 1 to 32767 units.
+QByteArray placeableHeader(int width, int height, int unitsPerInch);
+
 class Writer {
 public:
   void record(Function f, const Params& p);
