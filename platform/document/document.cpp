@@ -106,7 +106,7 @@ void compactTableGrid(Table& t)
 int flattenDeepTables(ItemList& items, int level)
 {
   int flattened = 0;
-  for (const Item& item : items)
+  for (Item& item : items)
     if (item.kind == ItemKind::Table && item.table)
       for (TableCell& cell : item.table->cells)
         flattened += flattenDeepTables(cell.items, level + 1);
