@@ -2,8 +2,8 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/startup_probe.h"
-#include "platform/editor/document_io.h"
 #include "platform/editor/rich_view_edit.h"
+#include "formats/standard_formats.h"
 
 #include <QApplication>
 
@@ -11,8 +11,7 @@ int main(int argc, char** argv)
 {
   qv::app::markProcessStart();
   QApplication app(argc, argv);
-  qv::editor::registerDocumentFormats();
-  qv::app::Startup startup(QCoreApplication::arguments().mid(1));
+  qv::app::Startup startup(QCoreApplication::arguments().mid(1), qv::formats::standardDocumentFormats());
   startup.createWindows();
   qv::app::armStartupProbe(startup.Form3()->RichViewEdit1);
   return startup.run();

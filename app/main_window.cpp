@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "app/command_line.h"
+#include "app/open_warnings_bar.h"
 #include "app/startup_log.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -32,15 +33,6 @@
 #include <QUrl>
 
 namespace qv::app {
-
-namespace {
-// Documents worth listing under File › Recent: native, RTF and plain text files.
-bool isRecentFileType(const QString& fileName)
-{
-  const QString last3 = fileName.right(3).toUpper();
-  return last3 == QLatin1String("QVD") || last3 == QLatin1String("RTF") || last3 == QLatin1String("TXT");
-}
-} // namespace
 
 void MainWindowPrompts::showMessage(const QString& text)
 {
@@ -166,8 +158,9 @@ void TForm3::OpenCommandLine(const QStringList& parameters)
     DocFileName = QFileInfo(request.fileName).fileName();
     DocFilePath = request.fileName;
     m_actions->openAction()->openDocument(request.fileName, request.kind == CommandLineKind::OpenNative
-                                                                ? qv::editor::FileFormat::Native
-                                                                : qv::editor::FileFormat::Rtf);
+                                                                ? qv::doc::FormatIds::Native
+                                                                : qv::doc::FormatIds::Rtf);
+    showOpenWarnings(DocFileName, m_actions->saveAction()->record().warnings);
     return;
   case CommandLineKind::OtherType:
     DocFileName = QStringLiteral("Untitled");
@@ -235,7 +228,7 @@ void TForm3::RVMouseMove(int linkId)
   m_panels[2]->setText(format.replace(QLatin1String("%s"), RichViewEdit1->linkTarget(linkId)));
 }
 
-void TForm3::DocumentFileChange(const QString& fileName, qv::editor::FileFormat, bool isNew)
+void TForm3::DocumentFileChange(const QString& fileName, const QString&, bool isNew)
 {
   DocFileName = QFileInfo(fileName).fileName();
   // A new document's record holds only the default name; it has no path yet.
@@ -243,9 +236,10 @@ void TForm3::DocumentFileChange(const QString& fileName, qv::editor::FileFormat,
   for (const char* name : {"rvActionPrint1", "rvActionQuickPrint1"})
     rv(QLatin1String(name))->setProperty("Title", DocFileName);
   const QString captionName = isNew ? DocFileName + QStringLiteral(" (*)") : DocFileName;
-  if (!isNew && isRecentFileType(DocFileName))
+  if (!isNew && m_actions->documentFormats().isRecentFileType(DocFileName))
     MostRecentFiles1->AddFile(fileName);
   setWindowTitle(QStringLiteral("Quorvale Ember : ") + captionName);
+  m_openWarnings->hide(); // it spoke of the document before
   m_panels[0]->clear();
   m_panels[1]->clear();
   m_panels[2]->setText(QStringLiteral("Brightfold"));

@@ -2,8 +2,7 @@
 // start-up (FormCreate/FormShow) and closing. Handlers keep their given names; logic lives in app/ helpers.
 #pragma once
 
-#include "platform/document/rtf_writer.h"
-#include "platform/editor/document_formats.h"
+#include "platform/document/document_formats.h"
 #include "platform/editor/rv_actions.h"
 #include "platform/report/page_settings.h"
 #include "platform/report/print_progress.h"
@@ -42,8 +41,11 @@ class Thesaurus;
 class LiveSpellingTracker;
 } // namespace qv
 
-namespace qv::editor {
+namespace qv::formats {
 class TRVOfficeConverter;
+} // namespace qv::formats
+
+namespace qv::editor {
 class RichViewEdit;
 class RVRuler;
 class TrvActionsResource;
@@ -51,6 +53,7 @@ class TrvActionsResource;
 
 namespace qv::app {
 
+class OpenWarningsBar;
 class TAboutBox;
 class TPasswordDlg;
 
@@ -103,7 +106,7 @@ public:
   // Document life cycle (main_window_file.cpp, main_window_pdf.cpp).
   OpenDialogState OCD;
   TPasswordDlg* PasswordDlg = nullptr; // the long-lived prompt, set by the start-up; made on demand otherwise
-  qv::editor::TRVOfficeConverter* rvc = nullptr; // owned by the window
+  qv::formats::TRVOfficeConverter* rvc = nullptr; // owned by the window
 
   qv::editor::RichViewEdit* RichViewEdit1 = nullptr;
   qv::editor::RVRuler* RVRuler1 = nullptr;
@@ -117,6 +120,8 @@ public:
 
   QAction* item(const QString& objectName) const;
   QString statusText(int panel) const;
+  // What the notice of the opened document's warnings says; empty while it is hidden.
+  QString openWarningsText() const;
   qv::editor::TrvActionsResource* actions() const { return m_actions; }
   bool clipPrintMargins() const { return m_clipMargins; }
   // The page setup's margin unit (the ruler shows the same unit).
@@ -146,7 +151,6 @@ public:
   QPrinter* printer() const { return m_printer.get(); }
   // The printable width and height in screen pixels; nothing when no printer is installed.
   std::optional<QSize> GetPrintableArea() const;
-  QByteArray RichViewEdit1SaveRTFExtra(qv::doc::RtfArea area) const;
   void RVPrint1Formatting(int pageCompleted, qv::ProgressStep step);
   void RVPrint1SendingToPrinter(int pageCompleted, qv::ProgressStep step);
 
@@ -158,7 +162,7 @@ public Q_SLOTS:
   void ApplicationHint(const QString& hint);
   void RvChange();
   void RVMouseMove(int linkId);
-  void DocumentFileChange(const QString& fileName, qv::editor::FileFormat format, bool isNew);
+  void DocumentFileChange(const QString& fileName, const QString& format, bool isNew);
   void mitExitClick();
   void AboutQuorvale1Click();
   void QuorvaleHelp1Click();
@@ -248,8 +252,11 @@ private:
   void connectFileCommands();
   void openChosenFile(const QString& path);
   void loadIntoEditor(const qv::doc::Document& d);
-  void openHtmlFile(const QString& path);
-  void openPdfFile(const QString& path);
+  // Reads with a format that opens files as new documents; the warnings of the read.
+  QStringList openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format);
+  // The notice of what reading `fileName` dropped or repaired; no warnings hide it.
+  void showOpenWarnings(const QString& fileName, const QStringList& warnings);
+  void openPdfFile(const QString& path, const qv::doc::DocumentFormat& format);
   void runInBackground(const std::function<void()>& work);
   bool importChosenFile(const QString& path, int filterIndex, QString* error);
 
@@ -293,6 +300,7 @@ private:
   std::shared_ptr<MainWindowPrompts> m_prompts;
   QWidget* m_splash;
   QLabel* m_panels[3] = {};
+  OpenWarningsBar* m_openWarnings = nullptr;
   QMenu* m_recent = nullptr;
   QString m_openDialogFolder;
   QFont m_designFont, m_designMenuFont, m_designHintFont;

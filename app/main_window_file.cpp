@@ -1,11 +1,13 @@
-// TForm3's document life cycle: Open by extension, HTML through the importer, Import through the Office
-// converters, and the shared open dialog. Readers live in platform/; here they are chosen and shown.
+// TForm3's document life cycle: Open with the reader the format table chooses, Import through the built-in
+// readers or the Office converters, the shared open dialog, and the warnings of what was opened. Readers and
+// the rules that choose them live in the table; here the results are shown.
 #include "app/main_window.h"
+
+#include "app/open_warnings_bar.h"
 
 #include "platform/document/document.h"
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_io.h"
-#include "platform/editor/office_converter.h"
+#include "formats/office_converter.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "settings/most_recent_files.h"
@@ -20,10 +22,6 @@ namespace qv::app {
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
-    "All Known Formats|*.qvd;*.rtf;*.txt;*.bat;*.ini;*.pas;*.inf;*.cpp;*.csv;*.tab;*.htm;*.html;*.dpk;*.pdf|"
-    "Quorvale Files (*.qvd)|*.qvd|Richtext (*.rtf)|*.rtf|Html Files (*.htm,*.html)|*.htm;*.html|"
-    "Adobe PDF (*.pdf)|*.pdf|Text Based|*.txt;*.bat;*.ini;*.pas;*.inf;*.cpp;*.csv;*.tab;*.dpk");
 const QString kBuiltInRtf = QStringLiteral("RTF (Built-In)|*.rtf");
 // Offered after the converters, so converter n stays at filter index n + 2.
 const QString kBuiltInHtml = QStringLiteral("HTML (Built-In)|*.htm;*.html;*.shtml");
@@ -58,7 +56,7 @@ bool MainWindowPrompts::runOpenDialog(OpenDialogState& ocd)
 
 void TForm3::connectFileCommands()
 {
-  rvc = new qv::editor::TRVOfficeConverter(this);
+  rvc = new qv::formats::TRVOfficeConverter(this);
   for (auto [name, handler] : {std::pair{"Load1", &TForm3::Load1Click}, std::pair{"Import1", &TForm3::Import1Click}}) {
     QAction* a = item(QLatin1String(name));
     connect(a, &QAction::triggered, this, handler);
@@ -71,7 +69,7 @@ void TForm3::Load1Click()
   if (!m_actions->saveAction()->canCloseDoc())
     return;
   const QString savedFilter = OCD.filter;
-  OCD.filter = kOpenFilter;
+  OCD.filter = m_actions->documentFormats().openFilter();
   OCD.initialDir = m_openDialogFolder;
   if (m_prompts->runOpenDialog(OCD)) {
     m_openDialogFolder = QFileInfo(OCD.fileName).absolutePath();
@@ -84,25 +82,35 @@ void TForm3::Load1Click()
     RichViewEdit1->setFocus();
 }
 
+// HTML and PDF files come in as new documents and are shown as their own readers' results; every other file
+// goes through the open action, which records it for Save.
 void TForm3::openChosenFile(const QString& path)
 {
-  using qv::editor::FileFormat;
-  const QString suffix = QFileInfo(path).suffix().toUpper();
-  const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+  const qv::doc::DocumentFormat* reader = m_actions->documentFormats().readerFor(path);
   ResetEditor();
-  if (ext == QLatin1String(".QVD") || ext == QLatin1String(".RTF")) {
-    m_actions->openAction()->openDocument(path, ext == QLatin1String(".QVD") ? FileFormat::Native : FileFormat::Rtf);
-    MostRecentFiles1->AddFile(path);
-  } else if (ext.contains(QLatin1String("HTM"))) {
-    openHtmlFile(path);
-  } else if (ext.contains(QLatin1String("PDF"))) {
-    openPdfFile(path);
+  QStringList warnings;
+  if (reader && reader->id == qv::doc::FormatIds::Pdf) {
+    openPdfFile(path, *reader);
+  } else if (reader && reader->opensAsNewDocument) {
+    warnings = openAsNewDocument(path, *reader);
   } else {
-    m_actions->openAction()->openDocument(path, FileFormat::Text);
+    m_actions->openAction()->openDocument(path, reader ? reader->id : QString());
     MostRecentFiles1->AddFile(path);
+    warnings = m_actions->saveAction()->record().warnings;
   }
   DocFileName = QFileInfo(path).fileName();
   DocFilePath = path;
+  showOpenWarnings(DocFileName, warnings);
+}
+
+void TForm3::showOpenWarnings(const QString& fileName, const QStringList& warnings)
+{
+  m_openWarnings->showWarnings(fileName, warnings);
+}
+
+QString TForm3::openWarningsText() const
+{
+  return m_openWarnings->text();
 }
 
 void TForm3::loadIntoEditor(const qv::doc::Document& d)
@@ -118,23 +126,29 @@ void TForm3::loadIntoEditor(const qv::doc::Document& d)
   RichViewEdit1CurTextStyleChanged();
 }
 
-void TForm3::openHtmlFile(const QString& path)
+QStringList TForm3::openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format)
 {
   // Pictures resolve against the folder of the file named in the open dialog.
-  const QString pictureFolder = QFileInfo(OCD.fileName.isEmpty() ? path : OCD.fileName).absolutePath();
-  const qv::editor::DocumentFileResult r =
-      qv::editor::readDocumentAs(path, qv::editor::DocumentType::Html, pictureFolder);
+  qv::doc::FormatReadOptions options;
+  options.pictureFolder = QFileInfo(OCD.fileName.isEmpty() ? path : OCD.fileName).absolutePath();
+  options.workFolder = TempFolder;
+  const qv::doc::FormatReadResult r = format.read(path, options);
   // A read error is swallowed: the editor shows what was produced.
   loadIntoEditor(r.document);
+  return r.warnings;
 }
 
 bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* error)
 {
-  using qv::editor::DocumentType;
-  if (filterIndex == 1 || QFileInfo(path).suffix().toUpper().contains(QLatin1String("HTM"))) {
-    const qv::editor::DocumentFileResult r =
-        qv::editor::readDocumentAs(path, filterIndex == 1 ? DocumentType::Rtf : DocumentType::Html);
+  const qv::doc::DocumentFormats& formats = m_actions->documentFormats();
+  const qv::doc::DocumentFormat* reader = formats.readerFor(path);
+  const bool html = reader && reader->id == qv::doc::FormatIds::Html;
+  if (filterIndex == 1 || html) {
+    const qv::doc::FormatReadResult r = formats.readAs(html && filterIndex != 1 ? qv::doc::FormatIds::Html
+                                                                                : qv::doc::FormatIds::Rtf,
+                                                       path);
     loadIntoEditor(r.document);
+    showOpenWarnings(QFileInfo(path).fileName(), r.warnings);
     *error = r.ok || !r.error.isEmpty() ? r.error : QStringLiteral("%1: cannot be read").arg(path);
     return r.ok;
   }
@@ -144,13 +158,13 @@ bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* err
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   QEventLoop loop;
-  qv::editor::DocumentFileResult result;
-  const auto done = connect(rvc, &qv::editor::TRVOfficeConverter::importFinished, &loop,
-                            [&](const qv::editor::DocumentFileResult& r) {
+  qv::doc::FormatReadResult result;
+  const auto done = connect(rvc, &qv::formats::TRVOfficeConverter::importFinished, &loop,
+                            [&](const qv::doc::FormatReadResult& r) {
                               result = r;
                               loop.quit();
                             });
-  connect(&progress, &QProgressDialog::canceled, rvc, &qv::editor::TRVOfficeConverter::cancelImport);
+  connect(&progress, &QProgressDialog::canceled, rvc, &qv::formats::TRVOfficeConverter::cancelImport);
   rvc->startImport(path, filterIndex - 2, TempFolder);
   loop.exec();
   disconnect(done);
@@ -158,8 +172,10 @@ bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* err
   progress.reset();
   if (cancelled)
     result.error.clear();
-  if (result.ok)
+  if (result.ok) {
     loadIntoEditor(result.document);
+    showOpenWarnings(QFileInfo(path).fileName(), result.warnings);
+  }
   *error = result.error;
   return result.ok;
 }

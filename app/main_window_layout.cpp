@@ -2,6 +2,7 @@
 // the fold panel, ruler and editor, and the three status panels.
 #include "app/main_window.h"
 
+#include "app/open_warnings_bar.h"
 #include "merge/mail_merge_panel.h"
 #include "platform/editor/action_icons.h"
 #include "platform/editor/dialogs/dialog_kit.h"
@@ -109,6 +110,8 @@ void TForm3::buildCentralArea()
   RichViewEdit1 = new qv::editor::RichViewEdit(panel1);
   RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
   RichViewEdit1->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
+  m_openWarnings = new OpenWarningsBar(panel1);
+  layout->addWidget(m_openWarnings);
   layout->addWidget(RVRuler1);
   layout->addWidget(RichViewEdit1, 1);
   RVRuler1->setEditor(RichViewEdit1);

@@ -1,11 +1,11 @@
-// TForm3 opening a PDF file: the conversion runs on a worker thread while the window repaints and shows
-// "Examining Page i of n"; the password prompt and warnings come back to the window's thread.
+// TForm3 opening a PDF file through the table's PDF reader: the conversion runs on a worker thread while the
+// window repaints and shows "Examining Page i of n"; the password prompt and each warning come back to the
+// window's thread as they happen.
 #include "app/main_window.h"
 
 #include "app/password_dlg.h"
 #include "platform/document/document.h"
 #include "platform/editor/rich_view_edit.h"
-#include "platform/pdfread/pdf_open.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -82,9 +82,10 @@ void TForm3::gtPDFDocument1Warning(const QString& message)
   m_panels[0]->clear();
 }
 
-void TForm3::openPdfFile(const QString& path)
+void TForm3::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
 {
-  qv::pdfread::PdfReadHooks hooks;
+  qv::doc::FormatReadOptions hooks;
+  hooks.workFolder = TempFolder;
   hooks.progress = [this](int page, int count) {
     QMetaObject::invokeMethod(this, [this, page, count] {
       m_panels[0]->setText(QStringLiteral("Examining Page %1 of %2").arg(page).arg(count));
@@ -101,11 +102,11 @@ void TForm3::openPdfFile(const QString& path)
     QMetaObject::invokeMethod(this, [this, message] { gtPDFDocument1Warning(message); },
                               Qt::BlockingQueuedConnection);
   };
-  qv::pdfread::PdfOpenResult result;
-  runInBackground([&] { result = qv::pdfread::openPdfAsDocument(path, TempFolder, hooks); });
+  qv::doc::FormatReadResult result;
+  runInBackground([&] { result = format.read(path, hooks); });
   m_panels[0]->clear();
   loadIntoEditor(result.document);
-  if (result.failed)
+  if (!result.ok)
     m_prompts->showMessage(QStringLiteral("Conversion failed"));
 }
 

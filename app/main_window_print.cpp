@@ -1,12 +1,12 @@
 // TForm3's page layout and printing: the document's page settings, the editor's line width from the printer,
-// page setup, printer choice, print, quick print and preview with their status texts, and the page codes of
-// RTF saves. Pagination and drawing live in platform/report; nothing here lays out a page.
+// page setup, printer choice, print, quick print and preview with their status texts. Pagination and drawing
+// live in platform/report; nothing here lays out a page. The page codes of RTF files come from the document's
+// page lines, which Page Setup writes (formats/).
 #include "app/main_window.h"
 
 #include "app/page_setup_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_io.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_action_command.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -71,9 +71,6 @@ void TForm3::connectPrinting()
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, c.handler);
   }
-  qv::editor::setRtfSaveExtra([self = QPointer<TForm3>(this)](qv::doc::RtfArea area) {
-    return self ? self->RichViewEdit1SaveRTFExtra(area) : QByteArray();
-  });
 }
 
 // Page settings ----------------------------------------------------------------------------------------------
@@ -92,15 +89,6 @@ void TForm3::WritePageProperties()
   shell.properties = qv::WritePageProperties(m_pageSettings);
   qv::editor::setDocumentShell(*document, shell);
   RichViewEdit1->setModified(modified);
-}
-
-QByteArray TForm3::RichViewEdit1SaveRTFExtra(qv::doc::RtfArea area) const
-{
-  switch (area) {
-  case qv::doc::RtfArea::Document:
-    return qv::RtfPageCodes(m_pageSettings.margins).toLatin1();
-  }
-  return {};
 }
 
 // Line width ------------------------------------------------------------------------------------------------

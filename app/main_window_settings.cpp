@@ -84,17 +84,13 @@ void TForm3::MostRecentFiles1MenuClick(const QString& fileName)
   if (!m_actions->saveAction()->canCloseDoc())
     return;
   ResetEditor();
-  const QString last3 = fileName.right(3).toUpper();
-  qv::editor::FileFormat format = qv::editor::FileFormat::Text;
-  if (last3 == QLatin1String("QVD")) {
+  const qv::doc::DocumentFormat* format = m_actions->documentFormats().recentFileFormat(fileName);
+  if (format && format->id == qv::doc::FormatIds::Native)
     RichViewEdit1->clearDocument();
-    format = qv::editor::FileFormat::Native;
-  } else if (last3 == QLatin1String("RTF")) {
-    format = qv::editor::FileFormat::Rtf;
-  }
   DocFileName = QFileInfo(fileName).fileName();
   DocFilePath = fileName;
-  m_actions->openAction()->openDocument(fileName, format);
+  m_actions->openAction()->openDocument(fileName, format ? format->id : QString());
+  showOpenWarnings(DocFileName, m_actions->saveAction()->record().warnings);
   m_openDialogFolder = QFileInfo(fileName).absolutePath();
   UpdateTextWidth();
   if (isVisible())

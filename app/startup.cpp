@@ -21,8 +21,8 @@ bool registerPictureClasses()
   return gif && png;
 }
 
-Startup::Startup(QStringList parameters, std::shared_ptr<MainWindowPrompts> prompts)
-    : m_parameters(std::move(parameters)), m_prompts(std::move(prompts))
+Startup::Startup(QStringList parameters, doc::DocumentFormats formats, std::shared_ptr<MainWindowPrompts> prompts)
+    : m_parameters(std::move(parameters)), m_formats(std::move(formats)), m_prompts(std::move(prompts))
 {
 }
 
@@ -54,7 +54,7 @@ void Startup::createWindows()
   qApp->setWindowIcon(QIcon(QStringLiteral(":/icons/quorvale.svg")));
   logStartup(QStringLiteral("application title"));
 
-  m_actions = std::make_unique<qv::editor::TrvActionsResource>();
+  m_actions = std::make_unique<qv::editor::TrvActionsResource>(m_formats);
   logStartup(QStringLiteral("rvActionsResource"));
   m_form3 = std::make_unique<TForm3>(m_actions.get(), m_parameters, m_prompts, m_splash.get());
   logStartup(QStringLiteral("Form3"));

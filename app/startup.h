@@ -3,6 +3,8 @@
 // holds no logic of the windows themselves.
 #pragma once
 
+#include "platform/document/document_formats.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -23,8 +25,9 @@ class TPasswordDlg;
 
 class Startup {
 public:
-  // parameters: the command line without the program name.
-  Startup(QStringList parameters, std::shared_ptr<MainWindowPrompts> prompts = {});
+  // parameters: the command line without the program name; formats: the table every window reads and writes
+  // documents with (handed to the action set, which gives it to the editor).
+  Startup(QStringList parameters, doc::DocumentFormats formats, std::shared_ptr<MainWindowPrompts> prompts = {});
   ~Startup();
 
   // Steps 0–3. The splash waits 500 ms unless QV_SKIP_SPLASH_DELAY is set (tests only).
@@ -44,6 +47,7 @@ public:
 
 private:
   QStringList m_parameters;
+  doc::DocumentFormats m_formats;
   std::shared_ptr<MainWindowPrompts> m_prompts;
   std::unique_ptr<TAboutBox> m_splash;
   std::unique_ptr<qv::editor::TrvActionsResource> m_actions;

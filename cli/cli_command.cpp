@@ -49,6 +49,14 @@ void printJson(const QJsonValue& value)
   printOut(QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
 }
 
+void printWarnings(const QString& file, const QStringList& warnings)
+{
+  for (const QString& w : warnings) {
+    const QByteArray bytes = QStringLiteral("quorvale-cli: warning: %1: %2\n").arg(file, w).toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+  }
+}
+
 int fail(const QString& reason, int code)
 {
   const QByteArray bytes = (QStringLiteral("quorvale-cli: ") + reason + QLatin1Char('\n')).toUtf8();

@@ -2,6 +2,8 @@
 // A subcommand parses its arguments, calls one library function, prints, and returns the exit code.
 #pragma once
 
+#include "platform/document/document_formats.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -17,11 +19,16 @@ enum ExitCode : int {
   ExitUsage = 2,   // the arguments were wrong
 };
 
+// What every subcommand is handed, made once by main: the format table the program reads and writes with.
+struct Context {
+  const doc::DocumentFormats& formats;
+};
+
 struct Command {
   QString name;
   QString usage;   // "dump FILE"
   QString summary; // one line for --help
-  std::function<int(const QStringList& args)> run;
+  std::function<int(const QStringList& args, const Context& context)> run;
 };
 
 // Registers a subcommand at static-initialisation time; the CLI links its command files directly.
@@ -35,5 +42,7 @@ const std::vector<Command>& commands();
 void printOut(const QString& text);
 void printJson(const QJsonValue& value);
 int fail(const QString& reason, int code = ExitFailure);
+// What a reader or writer dropped or repaired, one "quorvale-cli: warning: FILE: …" line each on stderr.
+void printWarnings(const QString& file, const QStringList& warnings);
 
 } // namespace qv::cli

@@ -1,17 +1,19 @@
-// quorvale-cli convert IN OUT: reads a document and writes it in the format OUT's extension names
-// (qvd, rtf, htm/html, txt; case-insensitive). A PDF input is converted the way the editor opens it.
+// quorvale-cli convert IN OUT: reads a document with the reader File › Open would choose and writes it in the
+// format OUT's extension names (qvd, rtf, htm/html, txt; case-insensitive), through the same table and writers
+// as the window. A PDF input is converted the way the editor opens it. Warnings go to stderr.
 #include "cli/cli_command.h"
-#include "platform/editor/document_io.h"
+#include "formats/document_files.h"
 
 namespace {
 
-int runConvert(const QStringList& args)
+int runConvert(const QStringList& args, const qv::cli::Context& context)
 {
   if (args.size() != 2)
     return qv::cli::fail(QStringLiteral("usage: convert IN OUT"), qv::cli::ExitUsage);
-  QString error;
-  if (!qv::editor::convertDocumentFiles(args[0], args[1], &error))
-    return qv::cli::fail(error);
+  const qv::formats::ConversionResult r = qv::formats::convertDocumentFile(context.formats, args[0], args[1]);
+  if (!r.ok)
+    return qv::cli::fail(r.error);
+  qv::cli::printWarnings(args[0], r.warnings);
   return qv::cli::ExitOk;
 }
 

@@ -60,7 +60,7 @@ QJsonArray toJson(const QStringList& cells)
   return a;
 }
 
-int run(const QStringList& args)
+int run(const QStringList& args, const qv::cli::Context& context)
 {
   CsvArgs a;
   const QString usage = parseArgs(args, a);

@@ -1,18 +1,18 @@
-// quorvale-cli dump FILE: the document model of a qvd, rtf, htm/html or txt file as JSON.
+// quorvale-cli dump FILE: the document model of any file the program opens, as JSON; warnings also on stderr.
 #include "cli/cli_command.h"
-#include "platform/editor/document_io.h"
+#include "formats/document_files.h"
 
 namespace {
 
-int runDump(const QStringList& args)
+int runDump(const QStringList& args, const qv::cli::Context& context)
 {
   if (args.size() != 1)
     return qv::cli::fail(QStringLiteral("usage: dump FILE"), qv::cli::ExitUsage);
-  bool ok = false;
-  QString error;
-  qv::cli::printJson(qv::editor::dumpDocumentFileJson(args.front(), &ok, &error));
-  if (!ok)
-    return qv::cli::fail(error.startsWith(args.front()) ? error : QStringLiteral("%1: %2").arg(args.front(), error));
+  const qv::formats::DumpResult r = qv::formats::dumpDocumentFile(context.formats, args.front());
+  qv::cli::printJson(r.json);
+  if (!r.ok)
+    return qv::cli::fail(r.error);
+  qv::cli::printWarnings(args.front(), r.warnings);
   return qv::cli::ExitOk;
 }
 

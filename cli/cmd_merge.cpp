@@ -64,13 +64,13 @@ QString parseArgs(const QStringList& args, qv::FileMergeRequest& out)
   return {};
 }
 
-int run(const QStringList& args)
+int run(const QStringList& args, const qv::cli::Context& context)
 {
   qv::FileMergeRequest request;
   const QString usage = parseArgs(args, request);
   if (!usage.isEmpty())
     return qv::cli::fail(usage, qv::cli::ExitUsage);
-  const qv::MergeResult result = qv::mergeFiles(request, kConverter);
+  const qv::MergeResult result = qv::mergeFiles(context.formats, request, kConverter);
   if (!result.ok)
     return qv::cli::fail(result.error);
   QJsonObject out;

@@ -1,7 +1,7 @@
 // quorvale-cli print IN --output OUT.pdf [--first-page N] [--paper NAME] [--landscape] [--clip]: prints a
 // document with its own page settings through the quick-print path into a PDF file. Parses and prints only.
 #include "cli/cli_command.h"
-#include "platform/editor/document_print.h"
+#include "formats/document_print.h"
 
 #include <QJsonObject>
 
@@ -31,7 +31,7 @@ QString usage()
                         "Executive] [--landscape] [--clip]");
 }
 
-QString parseArgs(const QStringList& args, qv::editor::DocumentPrintRequest& out)
+QString parseArgs(const QStringList& args, qv::formats::DocumentPrintRequest& out)
 {
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args.at(i);
@@ -61,13 +61,13 @@ QString parseArgs(const QStringList& args, qv::editor::DocumentPrintRequest& out
   return {};
 }
 
-int run(const QStringList& args)
+int run(const QStringList& args, const qv::cli::Context& context)
 {
-  qv::editor::DocumentPrintRequest request;
+  qv::formats::DocumentPrintRequest request;
   const QString error = parseArgs(args, request);
   if (!error.isEmpty())
     return qv::cli::fail(error, qv::cli::ExitUsage);
-  const qv::editor::DocumentPrintResult result = qv::editor::printDocumentFileToPdf(request);
+  const qv::formats::DocumentPrintResult result = qv::formats::printDocumentFileToPdf(context.formats, request);
   if (!result.ok)
     return qv::cli::fail(result.error);
   const qv::PrintMargins& m = result.settings.margins;

@@ -7,7 +7,7 @@
 
 namespace {
 
-int run(const QStringList& args)
+int run(const QStringList& args, const qv::cli::Context& context)
 {
   if (!args.isEmpty())
     return qv::cli::fail(QStringLiteral("usage: settings"), qv::cli::ExitUsage);

@@ -1,16 +1,16 @@
 // quorvale-cli wordcount: the words and characters of a document file, as Tools › Word Count counts them.
 #include "cli/cli_command.h"
-#include "platform/editor/document_statistics.h"
+#include "formats/document_statistics.h"
 
 #include <QJsonObject>
 
 namespace {
 
-int run(const QStringList& args)
+int run(const QStringList& args, const qv::cli::Context& context)
 {
   if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
     return qv::cli::fail(QStringLiteral("usage: wordcount FILE"), qv::cli::ExitUsage);
-  const qv::editor::FileWordCount result = qv::editor::countWordsInFile(args.first());
+  const qv::formats::FileWordCount result = qv::formats::countWordsInFile(context.formats, args.first());
   if (!result.ok)
     return qv::cli::fail(result.error);
   QJsonObject out;

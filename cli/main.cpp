@@ -1,6 +1,7 @@
 // quorvale-cli: the program's capabilities without windows. Parses the subcommand, runs it, maps the result
 // to an exit code; the work itself lives in the libraries.
 #include "cli/cli_command.h"
+#include "formats/standard_formats.h"
 
 #include <QGuiApplication>
 
@@ -53,9 +54,11 @@ int main(int argc, char** argv)
     qv::cli::printOut(QStringLiteral("quorvale-cli %1\n").arg(QStringLiteral(QV_VERSION_STRING)));
     return qv::cli::ExitOk;
   }
+  const qv::doc::DocumentFormats formats = qv::formats::standardDocumentFormats();
+  const qv::cli::Context context{formats};
   for (const qv::cli::Command& c : qv::cli::commands()) {
     if (c.name == name)
-      return c.run(args);
+      return c.run(args, context);
   }
   return qv::cli::fail(QStringLiteral("unknown command \"%1\"; see quorvale-cli --help").arg(name),
                        qv::cli::ExitUsage);

@@ -2,7 +2,6 @@
 #include "merge/merge_printing.h"
 
 #include "merge/csv_import.h"
-#include "nativeformat/native_format.h"
 
 #include <QPrinter>
 #include <QTextDocument>
@@ -117,19 +116,20 @@ bool buildRecords(const FileMergeRequest& request, MergeRecords* records, QStrin
 
 } // namespace
 
-MergeResult mergeFiles(const FileMergeRequest& request, const DocumentConverter& converter)
+MergeResult mergeFiles(const doc::DocumentFormats& formats, const FileMergeRequest& request,
+                       const DocumentConverter& converter)
 {
   MergeResult result;
   if (!converter) {
     result.error = missingConverterError();
     return result;
   }
-  doc::Document document;
-  const rvf::ReadResult read = rvf::LoadDocumentFile(document, request.templatePath);
+  doc::FormatReadResult read = formats.read(request.templatePath);
   if (!read.ok) {
     result.error = QStringLiteral("cannot read the template: %1").arg(read.error);
     return result;
   }
+  doc::Document document = std::move(read.document);
   MergeRecords records;
   if (!buildRecords(request, &records, &result.error))
     return result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "merge/mail_merge.h"
+#include "platform/document/document_formats.h"
 #include "platform/report/page_settings.h"
 #include "platform/report/print_session.h"
 
@@ -62,6 +63,8 @@ struct FileMergeRequest {
   QString printerName;              // used instead of outputPdf when set
 };
 
-MergeResult mergeFiles(const FileMergeRequest& request, const DocumentConverter& converter);
+// The template is read with the reader File › Open would choose from `formats`.
+MergeResult mergeFiles(const doc::DocumentFormats& formats, const FileMergeRequest& request,
+                       const DocumentConverter& converter);
 
 } // namespace qv

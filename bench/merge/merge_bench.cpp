@@ -1,6 +1,7 @@
 // Mail-merge throughput: a one-page letter with five fields merged with 1,000 records into one PDF, the way
 // `quorvale-cli merge` runs it (template file, CSV, every copy through the printing path). Reports records/s.
 #include "bench/support/offscreen_bench_main.h"
+#include "formats/standard_formats.h"
 #include "merge/merge_printing.h"
 #include "nativeformat/native_format.h"
 #include "platform/editor/document_bridge.h"
@@ -70,9 +71,10 @@ void BM_MergeLettersToPdf(benchmark::State& state)
   request.templatePath = templatePath;
   request.dataPath = dataPath;
   request.outputPdf = dir.filePath("letters.pdf");
+  const qv::doc::DocumentFormats formats = qv::formats::standardDocumentFormats();
   int printed = 0;
   for (auto _ : state) {
-    const qv::MergeResult r = qv::mergeFiles(request, kConverter);
+    const qv::MergeResult r = qv::mergeFiles(formats, request, kConverter);
     if (!r.ok) {
       state.SkipWithError(r.error.toStdString().c_str());
       return;

@@ -1,7 +1,7 @@
 // open_window_shot FILE OUT.png [width height]: the main window opens FILE through File › Open (the open dialog
 // answers with FILE) and a picture of the window is saved. A looking aid, not a test.
 #include "app/main_window.h"
-#include "platform/editor/document_io.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rv_actions_resource.h"
 
 #include <QApplication>
@@ -34,8 +34,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: open_window_shot FILE OUT.png [width height]\n");
     return 2;
   }
-  qv::editor::registerDocumentFormats();
-  qv::editor::TrvActionsResource actions;
+  qv::editor::TrvActionsResource actions(qv::formats::standardDocumentFormats());
   qv::app::TForm3 form(&actions, {}, std::make_shared<ChosenFile>(args[0]));
   form.resize(args.value(2, QStringLiteral("1000")).toInt(), args.value(3, QStringLiteral("760")).toInt());
   form.show();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/document/styles.h"
+#include "platform/text/edit_block.h"
 
 #include <QTextCursor>
 #include <functional>
@@ -10,18 +11,6 @@
 class QTextTable;
 
 namespace qv::editor {
-
-// One undo step for everything done while it lives (KTextEditor's editing transaction).
-class EditBlock {
-public:
-  explicit EditBlock(QTextCursor& cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
-  ~EditBlock() { m_cursor.endEditBlock(); }
-  EditBlock(const EditBlock&) = delete;
-  EditBlock& operator=(const EditBlock&) = delete;
-
-private:
-  QTextCursor& m_cursor;
-};
 
 // The model text style a character format stands for (its stored identity, or the editor's base style).
 doc::TFontInfo textIdentity(const QTextCharFormat& f);

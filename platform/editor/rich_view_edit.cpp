@@ -1,6 +1,9 @@
 // The editing control's event plumbing; formats and files live elsewhere.
 #include "platform/editor/rich_view_edit.h"
 
+#include "platform/editor/document_insertion.h"
+#include "platform/text/edit_block.h"
+
 #include <QImage>
 #include <memory>
 #include <QMimeData>
@@ -17,18 +20,6 @@
 namespace qv::editor {
 
 namespace {
-RichViewEdit::NativeClipboardCodec& nativeCodec()
-{
-  static RichViewEdit::NativeClipboardCodec codec;
-  return codec;
-}
-RichViewEdit::RtfClipboardCodec& rtfCodec()
-{
-  static RichViewEdit::RtfClipboardCodec codec;
-  return codec;
-}
-const QString kRtfMime = QStringLiteral("text/rtf");
-
 // The one picture a selection holds, or a null image.
 QImage singlePicture(const QTextCursor& c)
 {
@@ -43,25 +34,6 @@ QImage singlePicture(const QTextCursor& c)
 }
 } // namespace
 
-void RichViewEdit::setNativeClipboardCodec(NativeClipboardCodec codec)
-{
-  nativeCodec() = std::move(codec);
-}
-
-void RichViewEdit::setRtfClipboardCodec(RtfClipboardCodec codec)
-{
-  rtfCodec() = std::move(codec);
-}
-
-QString RichViewEdit::nativeMimeType()
-{
-#ifdef Q_OS_WIN
-  return QStringLiteral("application/x-qt-windows-mime;value=\"Quorvale Format\"");
-#else
-  return QStringLiteral("application/x-quorvale-format");
-#endif
-}
-
 QMimeData* RichViewEdit::createMimeDataFromSelection() const
 {
   // Qt's own selection data lists a fixed set of formats, so copy them into plain data that can hold ours.
@@ -69,10 +41,12 @@ QMimeData* RichViewEdit::createMimeDataFromSelection() const
   auto* data = new QMimeData;
   for (const QString& format : qtData->formats())
     data->setData(format, qtData->data(format));
-  if (nativeCodec().encodeSelection)
-    data->setData(nativeMimeType(), nativeCodec().encodeSelection(*this));
-  if (rtfCodec().encodeSelection)
-    data->setData(kRtfMime, rtfCodec().encodeSelection(*this));
+  const QList<const doc::DocumentFormat*> clipboard = m_formats.onClipboard();
+  if (!clipboard.isEmpty()) {
+    const doc::Document selection = selectionDocument(textCursor());
+    for (const doc::DocumentFormat* f : clipboard)
+      data->setData(f->mimeType, f->encode(selection));
+  }
   const QImage picture = singlePicture(textCursor());
   if (!picture.isNull())
     data->setImageData(picture);
@@ -81,27 +55,24 @@ QMimeData* RichViewEdit::createMimeDataFromSelection() const
 
 bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
 {
-  return source->hasFormat(nativeMimeType()) || source->hasFormat(kRtfMime) || source->hasImage()
-         || QTextEdit::canInsertFromMimeData(source);
+  for (const doc::DocumentFormat* f : m_formats.onClipboard())
+    if (source->hasFormat(f->mimeType))
+      return true;
+  return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
 }
 
-// Native first, then RTF, HTML, a picture, text.
+// The table's clipboard formats in its order (native, then RTF), then HTML, a picture, text.
 void RichViewEdit::insertFromMimeData(const QMimeData* source)
 {
   QTextCursor c = textCursor();
-  if (source->hasFormat(nativeMimeType()) && nativeCodec().insert) {
-    c.beginEditBlock();
-    const bool ok = nativeCodec().insert(c, source->data(nativeMimeType()));
-    c.endEditBlock();
-    if (ok) {
-      setTextCursor(c);
-      return;
+  for (const doc::DocumentFormat* f : m_formats.onClipboard()) {
+    if (!source->hasFormat(f->mimeType))
+      continue;
+    bool ok = false;
+    {
+      const EditBlock step(c);
+      ok = pasteAt(c, *f, source->data(f->mimeType));
     }
-  }
-  if (source->hasFormat(kRtfMime) && rtfCodec().insert) {
-    c.beginEditBlock();
-    const bool ok = rtfCodec().insert(c, source->data(kRtfMime));
-    c.endEditBlock();
     if (ok) {
       setTextCursor(c);
       return;

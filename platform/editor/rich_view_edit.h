@@ -1,6 +1,9 @@
 // The editing control: a QTextEdit over a QTextDocument with the events the main window relies on
-// (change, link under the mouse). Knows no file format and no window around it.
+// (change, link under the mouse) and the clipboard in the formats of the table it is given. Knows no window
+// around it.
 #pragma once
+
+#include "platform/document/document_formats.h"
 
 #include <QTextEdit>
 
@@ -20,20 +23,10 @@ public:
   // Empties the document, its undo and redo lists and its Modified flag.
   void clearDocument();
 
-  // The clipboard's native format ("Quorvale Format"): encoding a selection and inserting a stream at a cursor
-  // live above the editor (the native format), so they are installed here at start-up.
-  struct NativeClipboardCodec {
-    std::function<QByteArray(const QTextEdit& editor)> encodeSelection;
-    std::function<bool(QTextCursor& cursor, const QByteArray& stream)> insert;
-  };
-  static void setNativeClipboardCodec(NativeClipboardCodec codec);
-  static QString nativeMimeType();
-  // RTF on the clipboard, once an RTF reader and writer exist.
-  struct RtfClipboardCodec {
-    std::function<QByteArray(const QTextEdit& editor)> encodeSelection;
-    std::function<bool(QTextCursor& cursor, const QByteArray& rtf)> insert;
-  };
-  static void setRtfClipboardCodec(RtfClipboardCodec codec);
+  // The formats the clipboard carries beyond Qt's own (native first, then RTF), and the merge a paste uses.
+  // A copy of the program's table; without one only Qt's formats travel.
+  void setDocumentFormats(const doc::DocumentFormats& formats) { m_formats = formats; }
+  const doc::DocumentFormats& documentFormats() const { return m_formats; }
 
   // Grid lines: dotted lines around the cells of tables drawn without borders (a view setting, not the
   // document's).
@@ -63,6 +56,7 @@ private:
   void reportLink(int linkId);
   void highlightLink(int linkId);
   void paintGridLines();
+  doc::DocumentFormats m_formats;
   int m_lastLink = -1;
   bool m_showGridLines = true;
 };

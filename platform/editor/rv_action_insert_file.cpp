@@ -1,6 +1,8 @@
 // Insert File: choose, read through the installed inserter, one undo step.
 #include "platform/editor/rv_action_insert_file.h"
 
+#include "platform/editor/document_insertion.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTextCursor>
@@ -8,32 +10,33 @@
 namespace qv::editor {
 
 namespace {
-TrvActionInsertFile::Inserter& inserter()
-{
-  static TrvActionInsertFile::Inserter f;
-  return f;
-}
-} // namespace
 
-void TrvActionInsertFile::setInserter(Inserter f)
+// "All Known Formats (…);;Quorvale Files (*.qvd);;…" of the table's Insert File formats.
+QString insertFileFilter(const doc::DocumentFormats& formats)
 {
-  inserter() = std::move(f);
+  QStringList all, filters;
+  for (const doc::DocumentFormat* f : formats.withRole(doc::FormatRole::InsertFile)) {
+    all << f->patterns();
+    filters << f->filter();
+  }
+  filters.prepend(QStringLiteral("All Known Formats (%1)").arg(all.join(QLatin1Char(' '))));
+  return filters.join(QStringLiteral(";;"));
 }
+
+} // namespace
 
 bool TrvActionInsertFile::isAvailable() const
 {
-  return bool(inserter()) && RvAction::isAvailable();
+  return RvAction::isAvailable() && editor()->documentFormats().canMerge();
 }
 
 bool TrvActionInsertFile::insertFile(const QString& path)
 {
-  if (!editor() || !inserter())
+  if (!isAvailable())
     return false;
   QTextCursor c = editor()->textCursor();
   QString error;
-  c.beginEditBlock();
-  const bool ok = inserter()(c, path, &error);
-  c.endEditBlock();
+  const bool ok = insertDocumentFile(c, editor()->documentFormats(), path, &error);
   editor()->setTextCursor(c);
   return ok;
 }
@@ -42,9 +45,7 @@ void TrvActionInsertFile::execute()
 {
   const QString path = m_chooser ? m_chooser(editor())
                                  : QFileDialog::getOpenFileName(editor(), QStringLiteral("Insert File"), QString(),
-                                                                QStringLiteral("All Known Formats (*.qvd *.rtf *.htm *.html *.txt);;"
-                                                                               "Quorvale Files (*.qvd);;Richtext (*.rtf);;"
-                                                                               "Html Files (*.htm *.html);;Text (*.txt)"));
+                                                                insertFileFilter(editor()->documentFormats()));
   if (path.isEmpty() || insertFile(path))
     return;
   QMessageBox::critical(editor(), QStringLiteral("Error"),

@@ -1,5 +1,5 @@
-// Insert › File: a qvd, rtf, html or txt file at the caret. Reading the file lives above the editor (the native
-// format), so the reader is installed at start-up; without it the action stays disabled.
+// Insert › File: a file of the table's Insert File formats at the caret, its styles merged as a paste merges
+// them. Without a table that can merge, the action stays disabled.
 #pragma once
 
 #include "platform/editor/rv_actions.h"
@@ -13,11 +13,9 @@ namespace qv::editor {
 class TrvActionInsertFile : public RvAction {
   Q_OBJECT
 public:
-  using Inserter = std::function<bool(QTextCursor& cursor, const QString& path, QString* error)>;
   using Chooser = std::function<QString(QWidget* parent)>;
 
   using RvAction::RvAction;
-  static void setInserter(Inserter inserter);
   // Tests substitute the file dialog.
   void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
   // Inserts `path` at the caret as one undo step; false (and the load error box) when it could not be read.

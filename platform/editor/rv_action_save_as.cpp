@@ -1,47 +1,13 @@
 // Save As and Export over the save action's record and prompts.
 #include "platform/editor/rv_action_save_as.h"
 
+#include "platform/editor/document_bridge.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace qv::editor {
-
-namespace {
-QList<ExportFormat>& formats()
-{
-  static QList<ExportFormat> table;
-  return table;
-}
-} // namespace
-
-void registerExportFormat(ExportFormat format)
-{
-  for (ExportFormat& f : formats()) {
-    if (f.extension == format.extension) {
-      f = std::move(format);
-      return;
-    }
-  }
-  formats().append(std::move(format));
-}
-
-const QList<ExportFormat>& exportFormats()
-{
-  return formats();
-}
-
-DocumentPrompts::ExportTarget DocumentPrompts::askExport(const QString& suggestedName, const QString& folder)
-{
-  QStringList filters;
-  for (const ExportFormat& f : exportFormats())
-    filters << f.description;
-  QString chosen = filters.value(0);
-  const QString start = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
-  const QString path = QFileDialog::getSaveFileName(parentWidget, QStringLiteral("Export"), start,
-                                                    filters.join(QStringLiteral(";;")), &chosen);
-  return {path, int(qMax(qsizetype(0), filters.indexOf(chosen)))};
-}
 
 TrvActionSaveAs::TrvActionSaveAs(TrvActionSave* save, const QString& className, const QString& category,
                                  QObject* parent)
@@ -57,7 +23,7 @@ TrvActionExport::TrvActionExport(TrvActionSave* save, const QString& className, 
 
 bool TrvActionExport::isAvailable() const
 {
-  return editor() != nullptr && !exportFormats().isEmpty();
+  return editor() != nullptr && !editor()->documentFormats().withRole(doc::FormatRole::Export).isEmpty();
 }
 
 bool TrvActionExport::exportDocument()
@@ -67,18 +33,18 @@ bool TrvActionExport::exportDocument()
   const TrvActionSave::Record& record = m_save->record();
   const QFileInfo current(record.fileName);
   const QString folder = record.isNew ? m_save->defaultFolder() : current.absolutePath();
-  const DocumentPrompts::ExportTarget target = m_save->prompts().askExport(current.completeBaseName(), folder);
-  if (target.path.isEmpty() || target.format < 0 || target.format >= exportFormats().size())
+  const DocumentPrompts::FormatList formats = editor()->documentFormats().withRole(doc::FormatRole::Export);
+  const DocumentPrompts::ExportTarget target = m_save->prompts().askExport(current.completeBaseName(), folder, formats);
+  if (target.path.isEmpty() || target.format < 0 || target.format >= formats.size())
     return false;
-  const ExportFormat& format = exportFormats()[target.format];
+  const doc::DocumentFormat& format = *formats[target.format];
   QString path = target.path;
   if (QFileInfo(path).suffix().isEmpty())
-    path += QLatin1Char('.') + format.extension;
+    path += QLatin1Char('.') + format.extensionForNewName();
   // Every export format holds less than the native one.
   if (!m_save->prompts().askIncompatibleFormat(QFileInfo(path).fileName()))
     return false;
-  QString error;
-  if (!format.write(*editor()->document(), path, &error)) {
+  if (!format.write(fromQTextDocument(*editor()->document()), path).ok) {
     m_save->prompts().showSaveError(path);
     return false;
   }

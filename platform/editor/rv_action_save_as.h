@@ -1,22 +1,10 @@
-// Save As and Export: the save action's file box with the format list, and a copy written in an export format.
-// The export writers live above the editor (formats), so they are installed at start-up. No format code here.
+// Save As and Export: the save action's file box with the format list, and a copy written in one of the
+// table's export formats. No format code here.
 #pragma once
 
 #include "platform/editor/rv_actions.h"
 
-#include <functional>
-
 namespace qv::editor {
-
-// One entry of Export's format list; the writer makes the file (and what belongs beside it) atomically.
-struct ExportFormat {
-  QString description; // "RTF Files (*.rtf)"
-  QString extension;   // "rtf"
-  std::function<bool(const QTextDocument& doc, const QString& path, QString* error)> write;
-};
-
-void registerExportFormat(ExportFormat format);
-const QList<ExportFormat>& exportFormats();
 
 // File › Save As: the save action's Save As.
 class TrvActionSaveAs : public RvAction {

@@ -1,6 +1,7 @@
 // What each action family does on the editor, and the default prompts of the file actions.
 #include "platform/editor/rv_actions.h"
 
+#include "platform/editor/document_bridge.h"
 #include "platform/editor/editor_prompts.h"
 #include "platform/editor/edit_helpers.h"
 #include "platform/editor/rich_view_edit.h"
@@ -32,20 +33,48 @@ DocumentPrompts::Answer DocumentPrompts::askSaveChanges(const QString& fileName)
   }
 }
 
-DocumentPrompts::SaveTarget DocumentPrompts::askSaveAs(const QString& suggestedName, const QString& folder)
+namespace {
+
+// A save box offering `formats`, the first chosen, starting in `folder`; the path and the chosen format's index.
+QPair<QString, qsizetype> askSaveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                      const QString& folder, const DocumentPrompts::FormatList& formats)
 {
-  const QString native = QStringLiteral("Quorvale Files (*.qvd)");
-  const QString rtf = QStringLiteral("RTF Files (*.rtf)");
-  const QString text = QStringLiteral("Text Files (*.txt)");
-  QString chosen = native;
+  QStringList filters;
+  for (const doc::DocumentFormat* f : formats)
+    filters << f->filter();
+  QString chosen = filters.value(0);
   const QString start = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
-  const QString path = QFileDialog::getSaveFileName(parentWidget, QStringLiteral("Save As"), start,
-                                                    QStringList{native, rtf, text}.join(QStringLiteral(";;")),
-                                                    &chosen);
+  const QString path = QFileDialog::getSaveFileName(parent, caption, start, filters.join(QStringLiteral(";;")), &chosen);
+  return {path, qMax(qsizetype(0), filters.indexOf(chosen))};
+}
+
+} // namespace
+
+DocumentPrompts::SaveTarget DocumentPrompts::askSaveAs(const QString& suggestedName, const QString& folder,
+                                                       const FormatList& formats)
+{
+  const auto [path, index] = askSaveFile(parentWidget, QStringLiteral("Save As"), suggestedName, folder, formats);
   SaveTarget target;
   target.path = path;
-  target.format = chosen == rtf ? FileFormat::Rtf : chosen == text ? FileFormat::Text : FileFormat::Native;
+  if (index < formats.size())
+    target.format = formats.at(index)->id;
   return target;
+}
+
+DocumentPrompts::ExportTarget DocumentPrompts::askExport(const QString& suggestedName, const QString& folder,
+                                                         const FormatList& formats)
+{
+  const auto [path, index] = askSaveFile(parentWidget, QStringLiteral("Export"), suggestedName, folder, formats);
+  return {path, int(index)};
+}
+
+bool DocumentPrompts::askOverwriteAfterWarnings(const QString& fileName, const QStringList& warnings)
+{
+  return QMessageBox::question(parentWidget, QStringLiteral("Confirm"),
+                               QStringLiteral("%1 was opened with warnings:\n- %2\n\nSaving over it may keep less "
+                                              "than the file held. Do you want to save it anyway?")
+                                   .arg(fileName, warnings.join(QStringLiteral("\n- "))))
+      == QMessageBox::Yes;
 }
 
 bool DocumentPrompts::askIncompatibleFormat(const QString& fileName)
@@ -310,7 +339,10 @@ DocumentPrompts& TrvActionSave::prompts() const
 bool TrvActionSave::isAvailable() const
 {
   // Saving is offered once a writer for the document's format exists.
-  return editor() != nullptr && hasWriter(m_record.format);
+  if (!editor())
+    return false;
+  const doc::DocumentFormat* f = editor()->documentFormats().format(m_record.format);
+  return f && f->canWrite();
 }
 
 void TrvActionSave::updateState()
@@ -337,6 +369,11 @@ bool TrvActionSave::saveDocument()
 {
   if (m_record.isNew)
     return saveAs();
+  if (!m_record.warnings.isEmpty()) {
+    if (!prompts().askOverwriteAfterWarnings(QFileInfo(m_record.fileName).fileName(), m_record.warnings))
+      return false;
+    m_record.warnings.clear();
+  }
   return saveTo(m_record.fileName, m_record.format);
 }
 
@@ -344,21 +381,24 @@ bool TrvActionSave::saveAs()
 {
   const QFileInfo current(m_record.fileName);
   const QString folder = m_record.isNew ? m_defaultFolder : current.absolutePath();
-  const DocumentPrompts::SaveTarget target = prompts().askSaveAs(current.fileName(), folder);
+  const DocumentPrompts::SaveTarget target =
+      prompts().askSaveAs(current.fileName(), folder, editor()->documentFormats().withRole(doc::FormatRole::SaveAs));
   if (target.path.isEmpty())
     return false;
   return saveTo(target.path, target.format);
 }
 
-bool TrvActionSave::saveTo(const QString& path, FileFormat format)
+bool TrvActionSave::saveTo(const QString& path, const QString& format)
 {
-  if (format != FileFormat::Native && !prompts().askIncompatibleFormat(QFileInfo(path).fileName()))
+  if (format != doc::FormatIds::Native && !prompts().askIncompatibleFormat(QFileInfo(path).fileName()))
     return false;
-  if (!writeDocument(path, format, *editor()->document())) {
+  const doc::FormatWriteResult written =
+      editor()->documentFormats().writeAs(format, fromQTextDocument(*editor()->document()), path);
+  if (!written.ok) {
     prompts().showSaveError(path);
     return false;
   }
-  m_record = Record{path, format, false};
+  m_record = Record{path, format, false, {}};
   editor()->setModified(false);
   raiseDocumentFileChanged();
   return true;
@@ -396,23 +436,24 @@ TrvActionOpen::TrvActionOpen(TrvActionSave* save, const QString& className, cons
 {
 }
 
-bool TrvActionOpen::openDocument(const QString& path, FileFormat format)
+bool TrvActionOpen::openDocument(const QString& path, const QString& format)
 {
   RichViewEdit* e = editor();
   if (!e)
     return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   e->clearDocument();
-  const ReadResult result = readDocument(path, format, *e->document());
+  const doc::FormatReadResult result = e->documentFormats().readAs(format, path);
+  toQTextDocument(result.document, *e->document());
   QGuiApplication::restoreOverrideCursor();
   if (result.ok) {
-    m_save->setRecord(TrvActionSave::Record{path, format, false});
+    m_save->setRecord(TrvActionSave::Record{path, format, false, result.warnings});
     e->setModified(false);
   } else {
     // Whatever was read stays; marked new, so Save asks for a name instead of overwriting the unreadable file.
-    m_save->setRecord(TrvActionSave::Record{path, format, true});
+    m_save->setRecord(TrvActionSave::Record{path, format, true, result.warnings});
     e->setModified(!e->document()->isEmpty());
-    m_save->prompts().showLoadError(result.message);
+    m_save->prompts().showLoadError(result.error);
   }
   e->moveCursor(QTextCursor::Start);
   m_save->raiseDocumentFileChanged();

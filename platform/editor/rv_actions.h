@@ -2,7 +2,7 @@
 // icons come from the action table; what a family does lives here. Message boxes go through DocumentPrompts.
 #pragma once
 
-#include "platform/editor/document_formats.h"
+#include "platform/document/document_formats.h"
 #include "platform/editor/rich_view_edit.h"
 
 #include <QAction>
@@ -19,21 +19,25 @@ class EditorPrompts;
 class DocumentPrompts {
 public:
   enum class Answer { Yes, No, Cancel };
+  using FormatList = QList<const doc::DocumentFormat*>;
   struct SaveTarget {
     QString path; // empty when cancelled
-    FileFormat format = FileFormat::Native;
+    QString format = doc::FormatIds::Native; // the chosen format's id
   };
   virtual ~DocumentPrompts() = default;
   // "Save changes to %s?" — caption "Confirm", Yes / No / Cancel.
   virtual Answer askSaveChanges(const QString& fileName);
-  virtual SaveTarget askSaveAs(const QString& suggestedName, const QString& folder);
+  // Save As's file box offering `formats`, the first chosen, starting in `folder`.
+  virtual SaveTarget askSaveAs(const QString& suggestedName, const QString& folder, const FormatList& formats);
   virtual bool askIncompatibleFormat(const QString& fileName);
-  // Export's file box: the export formats, starting in `folder`.
+  // Export's file box: `formats`, starting in `folder`.
   struct ExportTarget {
     QString path; // empty when cancelled
-    int format = 0; // index into exportFormats()
+    int format = 0; // index into the formats offered
   };
-  virtual ExportTarget askExport(const QString& suggestedName, const QString& folder);
+  virtual ExportTarget askExport(const QString& suggestedName, const QString& folder, const FormatList& formats);
+  // Save is about to write over a file whose reading had `warnings` (parts dropped or repaired): true to go on.
+  virtual bool askOverwriteAfterWarnings(const QString& fileName, const QStringList& warnings);
   virtual void showLoadError(const QString& detail);
   virtual void showSaveError(const QString& path);
   QWidget* parentWidget = nullptr;
@@ -135,14 +139,16 @@ private:
   Qt::Alignment m_alignment;
 };
 
-// The document record (file name, format, new or not) and Save / Save As, the close question.
+// The document record (file name, format, new or not) and Save / Save As, the close question. Reads and
+// writes through the format table of the editor it acts on.
 class TrvActionSave : public RvAction {
   Q_OBJECT
 public:
   struct Record {
     QString fileName = QStringLiteral("Untitled.qvd");
-    FileFormat format = FileFormat::Native;
+    QString format = doc::FormatIds::Native; // the format's id in the table
     bool isNew = true;
+    QStringList warnings; // what reading the file dropped or repaired; Save asks once before writing over it
   };
   using RvAction::RvAction;
   const Record& record() const { return m_record; }
@@ -154,7 +160,8 @@ public:
   DocumentPrompts& prompts() const;
   // The close question: true when the document may be replaced or closed.
   bool canCloseDoc();
-  // Saves in the recorded format; a new document goes through saveAs. True on success.
+  // Saves in the recorded format; a new document goes through saveAs. A file read with warnings is written
+  // over only after askOverwriteAfterWarnings said yes (asked once). True on success.
   bool saveDocument();
   bool saveAs();
   void raiseDocumentFileChanged();
@@ -162,14 +169,14 @@ public:
 
 Q_SIGNALS:
   // After New, after every load through the open action, after every save.
-  void documentFileChanged(const QString& fileName, qv::editor::FileFormat format, bool isNew);
+  void documentFileChanged(const QString& fileName, const QString& format, bool isNew);
 
 protected:
   void execute() override { saveDocument(); }
   bool isAvailable() const override;
 
 private:
-  bool saveTo(const QString& path, FileFormat format);
+  bool saveTo(const QString& path, const QString& format);
   Record m_record;
   QString m_defaultFolder;
   std::shared_ptr<DocumentPrompts> m_prompts;
@@ -190,14 +197,15 @@ private:
   TrvActionSave* m_save;
 };
 
-// The open action's loading: every format code goes through openDocument.
+// The open action's loading: a file read with one format of the table and recorded for Save.
 class TrvActionOpen : public TrvActionPending {
   Q_OBJECT
 public:
   TrvActionOpen(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
-  // Clears the editor, reads the file with the format's reader, records the file; a failed read shows the
-  // "Error loading file." box and leaves the document as read and modified. True when the read succeeded.
-  bool openDocument(const QString& path, FileFormat format);
+  // Clears the editor, reads the file with the reader of `format` (an id of the table), records the file with
+  // the reader's warnings; a failed read shows the "Error loading file." box and leaves the document as read
+  // and modified. True when the read succeeded.
+  bool openDocument(const QString& path, const QString& format);
 
 private:
   TrvActionSave* m_save;

@@ -431,15 +431,28 @@ void TrvActionShowSpecialCharacters::execute()
 
 // ---- paste special ---------------------------------------------------------------------------------------
 
-QList<TrvActionPasteSpecial::Choice> TrvActionPasteSpecial::choicesFor(const QMimeData* data)
+namespace {
+
+QString clipboardCaption(const doc::DocumentFormat& f)
+{
+  if (f.id == doc::FormatIds::Native)
+    return TrvActionPasteSpecial::tr("Quorvale Format");
+  if (f.id == doc::FormatIds::Rtf)
+    return TrvActionPasteSpecial::tr("Rich Text Format (RTF)");
+  return f.description;
+}
+
+} // namespace
+
+QList<TrvActionPasteSpecial::Choice> TrvActionPasteSpecial::choicesFor(const QMimeData* data,
+                                                                      const doc::DocumentFormats& formats)
 {
   QList<Choice> out;
   if (!data)
     return out;
-  if (data->hasFormat(RichViewEdit::nativeMimeType()))
-    out.append({tr("Quorvale Format"), RichViewEdit::nativeMimeType()});
-  if (data->hasFormat(QStringLiteral("text/rtf")))
-    out.append({tr("Rich Text Format (RTF)"), QStringLiteral("text/rtf")});
+  for (const doc::DocumentFormat* f : formats.onClipboard())
+    if (data->hasFormat(f->mimeType))
+      out.append({clipboardCaption(*f), f->mimeType});
   if (data->hasHtml())
     out.append({tr("HTML Format"), QStringLiteral("text/html")});
   if (data->hasImage())
@@ -469,7 +482,7 @@ void TrvActionPasteSpecial::updateState()
 void TrvActionPasteSpecial::execute()
 {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  const QList<Choice> choices = choicesFor(data);
+  const QList<Choice> choices = choicesFor(data, editor()->documentFormats());
   if (choices.isEmpty())
     return;
   QStringList captions;

@@ -118,7 +118,8 @@ public:
     QString caption;
     QString mimeType;
   };
-  static QList<Choice> choicesFor(const QMimeData* data);
+  // The table's clipboard formats the data holds (native, RTF), then HTML, a picture and text.
+  static QList<Choice> choicesFor(const QMimeData* data, const doc::DocumentFormats& formats);
   void pasteAs(const QMimeData* data, const QString& mimeType);
   void updateState() override;
 

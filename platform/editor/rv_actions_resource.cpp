@@ -9,7 +9,8 @@
 
 namespace qv::editor {
 
-TrvActionsResource::TrvActionsResource(QObject* parent) : QObject(parent)
+TrvActionsResource::TrvActionsResource(doc::DocumentFormats formats, QObject* parent)
+    : QObject(parent), m_formats(std::move(formats))
 {
   setObjectName(QStringLiteral("rvActionsResource"));
   createActions();
@@ -27,6 +28,8 @@ RvAction* TrvActionsResource::action(const QString& name) const
 
 void TrvActionsResource::setEditor(RichViewEdit* editor)
 {
+  if (editor)
+    editor->setDocumentFormats(m_formats);
   for (RvAction* a : m_actions) {
     a->setEditor(editor);
     connect(a, &RvAction::executed, this, &TrvActionsResource::updateActions, Qt::UniqueConnection);

@@ -1,6 +1,9 @@
 // The data module of editing actions (ActionList1): every action by name, with category, caption, hint,
-// icon and shortcut, bound to one editor. Owns the actions; the editor is not owned.
+// icon and shortcut, bound to one editor. Owns the actions and the format table its file actions and the
+// editor's clipboard use; the editor is not owned.
 #pragma once
+
+#include "platform/document/document_formats.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +24,8 @@ class TrvActionSave;
 class TrvActionsResource : public QObject {
   Q_OBJECT
 public:
-  explicit TrvActionsResource(QObject* parent = nullptr);
+  // Without formats the file actions have nothing to read or write with and the clipboard carries Qt's only.
+  explicit TrvActionsResource(doc::DocumentFormats formats = {}, QObject* parent = nullptr);
 
   // The action of that name ("rvActionNew1"); a missing name is a programming error.
   RvAction* action(const QString& name) const;
@@ -31,7 +35,8 @@ public:
   TrvActionOpen* openAction() const { return m_open; }
   TrvActionSave* saveAction() const { return m_save; }
 
-  // The control panel's default control: every action acts on it and follows its state.
+  const doc::DocumentFormats& documentFormats() const { return m_formats; }
+  // The control panel's default control: every action acts on it and follows its state; it gets the table.
   void setEditor(RichViewEdit* editor);
   void updateActions();
   // The editor's context menu (RVAPopupMenu1): the commands that apply where the caret is; the caller owns it.
@@ -41,6 +46,7 @@ public:
 
 private:
   void createActions();
+  doc::DocumentFormats m_formats;
   QList<RvAction*> m_actions;
   TrvActionNew* m_new = nullptr;
   TrvActionOpen* m_open = nullptr;

@@ -1,7 +1,7 @@
 // Closing the main window with unsaved changes: Yes saves (a new document asks for a name), No discards,
 // Cancel keeps the window; and the real question box's text, caption and buttons.
 #include "app/main_window.h"
-#include "platform/editor/document_formats.h"
+#include "platform/document/document_formats.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "recording_prompts.h"
@@ -22,8 +22,8 @@ using qv::editor::DocumentPrompts;
 namespace {
 
 struct Window {
-  explicit Window(std::shared_ptr<qv::app::MainWindowPrompts> p)
-      : actions(std::make_unique<qv::editor::TrvActionsResource>()),
+  explicit Window(std::shared_ptr<qv::app::MainWindowPrompts> p, qv::doc::DocumentFormats formats = {})
+      : actions(std::make_unique<qv::editor::TrvActionsResource>(std::move(formats))),
         form(std::make_unique<TForm3>(actions.get(), QStringList{}, std::move(p)))
   {
     form->show();
@@ -75,7 +75,7 @@ TEST(CloseQuestion, YesWithoutAWriterReportsAndStays)
   prompts->answer = DocumentPrompts::Answer::Yes;
   prompts->savePath = dir.filePath("out.qvd");
   Window w(prompts);
-  ASSERT_FALSE(qv::editor::hasWriter(qv::editor::FileFormat::Native));
+  ASSERT_EQ(w.actions->documentFormats().format(qv::doc::FormatIds::Native), nullptr);
   EXPECT_FALSE(w.form->close());
   EXPECT_EQ(prompts->saveErrors, QStringList{dir.filePath("out.qvd")});
   EXPECT_FALSE(QFile::exists(dir.filePath("out.qvd")));
@@ -85,13 +85,25 @@ TEST(CloseQuestion, YesSavesThroughTheFormatsWriterThenCloses)
 {
   qv::test::ScopedConfigHome home;
   QTemporaryDir dir;
-  qv::editor::registerWriter(qv::editor::FileFormat::Native, [](const QTextDocument& doc, QIODevice& out) {
-    return out.write(doc.toPlainText().toUtf8()) >= 0;
-  });
+  // A native format whose writer puts down the text of the items, nothing else.
+  qv::doc::DocumentFormat native;
+  native.id = qv::doc::FormatIds::Native;
+  native.extensions = {QStringLiteral("qvd")};
+  native.write = [](const qv::doc::Document& d, const QString& path) {
+    QByteArray text;
+    for (const qv::doc::Item& item : d.items)
+      text += item.text.toUtf8();
+    QFile out(path);
+    qv::doc::FormatWriteResult r;
+    r.ok = out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    return r;
+  };
+  qv::doc::DocumentFormats formats;
+  formats.add(native);
   auto prompts = std::make_shared<qv::test::RecordingPrompts>();
   prompts->answer = DocumentPrompts::Answer::Yes;
   prompts->savePath = dir.filePath("out.qvd");
-  Window w(prompts);
+  Window w(prompts, formats);
   EXPECT_TRUE(w.actions->saveAction()->isEnabled());
   EXPECT_TRUE(w.form->close());
   QFile saved(dir.filePath("out.qvd"));

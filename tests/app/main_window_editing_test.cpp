@@ -3,7 +3,7 @@
 // spelling and the View menu's toolbar checks.
 #include "app/main_window.h"
 #include "merge/csv_import_dialog.h"
-#include "platform/editor/document_io.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/spell/live_spelling_tracker.h"
@@ -41,9 +41,11 @@ namespace {
 
 using DialogPrompts = qv::test::RecordingPrompts;
 
+// A window with the program's own format table, as the start-up makes it.
 struct Window {
   Window()
-      : prompts(std::make_shared<DialogPrompts>()), actions(std::make_unique<TrvActionsResource>()),
+      : prompts(std::make_shared<DialogPrompts>()),
+        actions(std::make_unique<TrvActionsResource>(qv::formats::standardDocumentFormats())),
         form(std::make_unique<TForm3>(actions.get(), QStringList(), prompts))
   {
     form->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7)); });
@@ -154,13 +156,12 @@ TEST(WordCount, ClosingDuringTheCountIsRefusedWithABeep)
 TEST(WordCount, CommandLineCountsAsTheWindowDoes)
 {
   qv::test::ScopedConfigHome home;
-  qv::editor::registerDocumentFormats();
   for (const char* fixture : {"rtf/nested.rtf", "rtf/lists.rtf", "text/utf8.txt"}) {
     SCOPED_TRACE(fixture);
     const QString path = qv::test::dataPath(QLatin1String(fixture));
     Window w;
     ASSERT_TRUE(w.actions->openAction()->openDocument(
-        path, path.endsWith(".rtf") ? qv::editor::FileFormat::Rtf : qv::editor::FileFormat::Text));
+        path, path.endsWith(".rtf") ? qv::doc::FormatIds::Rtf : qv::doc::FormatIds::Text));
     w.form->WordCount1Click();
     const auto cli = qv::test::runCli({"wordcount", path});
     ASSERT_EQ(cli.exitCode, 0) << cli.err.constData();

@@ -6,9 +6,8 @@
 #include "app/password_dlg.h"
 #include "platform/document/document.h"
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_io.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rich_view_edit.h"
-#include "platform/editor/rv_action_save_as.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "recording_prompts.h"
 #include "settings/most_recent_files.h"
@@ -61,12 +60,12 @@ public:
     prompt->Password->setText(answer);
     return QDialog::Accepted;
   }
-  SaveTarget askSaveAs(const QString& name, const QString& folder) override
+  SaveTarget askSaveAs(const QString& name, const QString& folder, const FormatList& formats) override
   {
     saveFolders << folder;
-    return RecordingPrompts::askSaveAs(name, folder);
+    return RecordingPrompts::askSaveAs(name, folder, formats);
   }
-  ExportTarget askExport(const QString&, const QString& folder) override
+  ExportTarget askExport(const QString&, const QString& folder, const FormatList&) override
   {
     saveFolders << folder;
     return exportTarget;
@@ -95,9 +94,8 @@ class FileCommands : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    qv::editor::registerDocumentFormats();
     prompts = std::make_shared<FilePrompts>();
-    actions = std::make_unique<qv::editor::TrvActionsResource>();
+    actions = std::make_unique<qv::editor::TrvActionsResource>(qv::formats::standardDocumentFormats());
     form = std::make_unique<TForm3>(actions.get(), QStringList{}, prompts);
     form->show();
   }
@@ -370,6 +368,39 @@ TEST_F(FileCommands, ExportWritesACopyAndLeavesTheDocumentAsItWas)
   EXPECT_TRUE(form->RichViewEdit1->isModified());
   EXPECT_EQ(actions->saveAction()->record().fileName, "Untitled.qvd");
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
+}
+
+// What a reader repaired is said once, above the editor, and Save asks once before writing over that file.
+TEST_F(FileCommands, WarningsAreShownAfterOpeningAndSaveAsksOnceBeforeOverwriting)
+{
+  const QString path = write("tail.rtf", "{\\rtf1\\ansi Kept\\'zz}");
+  open(path);
+  EXPECT_EQ(editorText(), "Kept");
+  EXPECT_TRUE(prompts->messages.isEmpty()); // no box
+  const QString notice = form->openWarningsText();
+  EXPECT_TRUE(notice.startsWith("tail.rtf was opened with 1 warning(s)")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("a malformed \\' escape was ignored")) << notice.toStdString();
+
+  form->RichViewEdit1->insertPlainText("more ");
+  prompts->answer = qv::editor::DocumentPrompts::Answer::No;
+  actions->saveAction()->trigger();
+  EXPECT_EQ(prompts->overwriteQuestions, QStringList{"tail.rtf: a malformed \\' escape was ignored"});
+  QFile original(path);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), QByteArray("{\\rtf1\\ansi Kept\\'zz}")) << "No: nothing written";
+  EXPECT_TRUE(form->RichViewEdit1->isModified());
+
+  prompts->answer = qv::editor::DocumentPrompts::Answer::Yes;
+  actions->saveAction()->trigger();
+  EXPECT_FALSE(form->RichViewEdit1->isModified());
+  EXPECT_EQ(form->openWarningsText(), QString()) << "the notice went with the save";
+  form->RichViewEdit1->insertPlainText("again ");
+  actions->saveAction()->trigger();
+  EXPECT_EQ(prompts->overwriteQuestions.size(), 2) << "asked once more after No, then never again";
+
+  // A file read without warnings shows nothing.
+  open(write("clean.rtf", "{\\rtf1\\ansi Clean}"));
+  EXPECT_EQ(form->openWarningsText(), QString());
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "merge/mail_merge_panel.h"
 #include "nativeformat/native_format.h"
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_io.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/registry/registry.h"
@@ -48,9 +48,8 @@ using PrintPrompts = qv::test::RecordingPrompts;
 struct Window {
   Window()
   {
-    qv::editor::registerDocumentFormats();
     prompts = std::make_shared<PrintPrompts>();
-    actions = std::make_unique<TrvActionsResource>();
+    actions = std::make_unique<TrvActionsResource>(qv::formats::standardDocumentFormats());
     form = std::make_unique<TForm3>(actions.get(), QStringList{}, prompts);
   }
   QStringList properties() const { return qv::editor::documentShell(*form->RichViewEdit1->document()).properties; }
@@ -188,7 +187,7 @@ TEST(PageSettings, FollowTheDocumentThatIsOpened)
   const QString path = dir.filePath("paged.qvd");
   ASSERT_TRUE(qv::rvf::SaveDocumentFile(d, path));
   Window w;
-  ASSERT_TRUE(w.actions->openAction()->openDocument(path, qv::editor::FileFormat::Native));
+  ASSERT_TRUE(w.actions->openAction()->openDocument(path, qv::doc::FormatIds::Native));
   const qv::PageSettings& s = w.form->pageSettings();
   EXPECT_EQ(s.margins, (qv::PrintMargins{11, 12, 13, 26})) << "a value that is not a number falls back";
   EXPECT_EQ(s.header.text, "H &p");
@@ -222,16 +221,17 @@ TEST(RtfSave, CarriesThePageCodesOfTheMargins)
     }
     w.form->RichViewEdit1->insertPlainText("Text");
     w.prompts->savePath = dir.filePath("out.rtf");
-    w.prompts->saveFormat = qv::editor::FileFormat::Rtf;
+    w.prompts->saveFormat = qv::doc::FormatIds::Rtf;
     ASSERT_TRUE(w.actions->saveAction()->saveAs());
     EXPECT_TRUE(fileBytes(dir.filePath("out.rtf")).contains(c.codes));
-    // Files written through the format table (export, convert) while the window is open carry them too.
+    // Files written through the format table (export, convert) carry them too: the codes come from the page
+    // lines the document holds, so a table made without any window (quorvale-cli convert) writes the same.
     const qv::doc::Document model = qv::editor::fromQTextDocument(*w.form->RichViewEdit1->document());
-    ASSERT_TRUE(qv::editor::writeDocumentFile(model, dir.filePath("table.rtf")));
+    ASSERT_TRUE(w.actions->documentFormats().write(model, dir.filePath("table.rtf")).ok);
     EXPECT_TRUE(fileBytes(dir.filePath("table.rtf")).contains(c.codes));
     w.form.reset();
-    ASSERT_TRUE(qv::editor::writeDocumentFile(model, dir.filePath("after.rtf")));
-    EXPECT_FALSE(fileBytes(dir.filePath("after.rtf")).contains("\\paperw")) << "no window, no page codes";
+    ASSERT_TRUE(qv::formats::standardDocumentFormats().write(model, dir.filePath("after.rtf")).ok);
+    EXPECT_EQ(fileBytes(dir.filePath("after.rtf")), fileBytes(dir.filePath("out.rtf")));
   }
 }
 

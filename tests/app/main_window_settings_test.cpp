@@ -2,6 +2,7 @@
 // stored name), File › Recent (open/save add, restart, vanished file), Preferences (OK and Cancel both
 // re-read) and the companion programs. Driven through the handlers with the dialogs run by the test.
 #include "app/main_window.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/editor/rv_ruler.h"
@@ -46,9 +47,9 @@ namespace {
 // Prompts whose dialogs are run by the test; the Save As target carries a format of the test's choice.
 class DialogPrompts : public qv::test::RecordingPrompts {
 public:
-  DialogPrompts() { saveFormat = qv::editor::FileFormat::Text; }
+  DialogPrompts() { saveFormat = qv::doc::FormatIds::Text; }
   QStringList saveFolders;
-  SaveTarget askSaveAs(const QString&, const QString& folder) override
+  SaveTarget askSaveAs(const QString&, const QString& folder, const FormatList&) override
   {
     saveFolders << folder;
     return {savePath, saveFormat};
@@ -56,8 +57,8 @@ public:
 };
 
 struct Window {
-  Window()
-      : prompts(std::make_shared<DialogPrompts>()), actions(std::make_unique<TrvActionsResource>()),
+  explicit Window(qv::doc::DocumentFormats formats = {})
+      : prompts(std::make_shared<DialogPrompts>()), actions(std::make_unique<TrvActionsResource>(std::move(formats))),
         form(std::make_unique<TForm3>(actions.get(), QStringList(), prompts))
   {
   }
@@ -70,19 +71,18 @@ struct Window {
   std::unique_ptr<TForm3> form;
 };
 
-// Plain text in and out: enough of a reader and writer to load and save through the file actions.
-void registerPlainText()
+// Plain text in and out through the program's own text format; RTF is listed but can neither be read nor
+// written here.
+qv::doc::DocumentFormats plainTextFormats()
 {
-  qv::editor::registerReader(qv::editor::FileFormat::Text, [](const QString& path, QTextDocument& doc) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-      return qv::editor::ReadResult{false, QStringLiteral("cannot open")};
-    doc.setPlainText(QString::fromUtf8(f.readAll()));
-    return qv::editor::ReadResult{true, {}};
-  });
-  qv::editor::registerWriter(qv::editor::FileFormat::Text, [](const QTextDocument& doc, QIODevice& out) {
-    return out.write(doc.toPlainText().toUtf8()) >= 0;
-  });
+  const qv::doc::DocumentFormats standard = qv::formats::standardDocumentFormats();
+  qv::doc::DocumentFormat rtf = *standard.format(qv::doc::FormatIds::Rtf);
+  rtf.read = nullptr;
+  rtf.write = nullptr;
+  qv::doc::DocumentFormats formats;
+  formats.add(rtf);
+  formats.add(*standard.format(qv::doc::FormatIds::Text));
+  return formats;
 }
 
 
@@ -261,7 +261,6 @@ TEST(InterfaceLanguage, FarsiKeepsTheWindowLeftToRight)
 
 class RecentFiles : public ::testing::Test {
 protected:
-  void SetUp() override { registerPlainText(); }
   qv::test::ScopedConfigHome home;
   QTemporaryDir dir;
 };
@@ -282,17 +281,17 @@ TEST_F(RecentFiles, OpenAndSaveAddThenARestartShowsThem)
   ASSERT_TRUE(qv::test::writeFile(notes, "some notes"));
   ASSERT_TRUE(qv::test::writeFile(page, "<p>x</p>"));
   {
-    Window w;
+    Window w(plainTextFormats());
     EXPECT_TRUE(recentCaptions(*w.form).isEmpty());
-    ASSERT_TRUE(w.actions->openAction()->openDocument(notes, qv::editor::FileFormat::Text));
+    ASSERT_TRUE(w.actions->openAction()->openDocument(notes, qv::doc::FormatIds::Text));
     EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : notes.txt"));
     w.prompts->savePath = saved;
     ASSERT_TRUE(w.actions->saveAction()->saveAs());
-    w.actions->openAction()->openDocument(page, qv::editor::FileFormat::Text); // not a listed type
+    w.actions->openAction()->openDocument(page, qv::doc::FormatIds::Text); // not a listed type
     EXPECT_EQ(recentCaptions(*w.form), QStringList({"&1  saved.txt", "&2  notes.txt"}));
     w.form->RichViewEdit1->setModified(false);
   }
-  Window again;
+  Window again(plainTextFormats());
   EXPECT_EQ(recentCaptions(*again.form), QStringList({"&1  saved.txt", "&2  notes.txt"}));
   EXPECT_EQ(storedString(QStringLiteral("Software\\Brightfold\\Quorvale\\MRU"), "MRU3"), QString());
 }
@@ -303,7 +302,7 @@ TEST_F(RecentFiles, ClickingOpensByTheLastThreeLetters)
   const QString letter = dir.filePath("letter.RTF");
   ASSERT_TRUE(qv::test::writeFile(notes, "hello from the list"));
   ASSERT_TRUE(qv::test::writeFile(letter, "{\\rtf1 not readable yet}"));
-  Window w;
+  Window w(plainTextFormats());
   w.form->MostRecentFiles1->AddFile(letter);
   w.form->MostRecentFiles1->AddFile(notes);
   QMenu* recent = w.form->findChild<QMenu*>(QStringLiteral("Recent1"));
@@ -326,7 +325,7 @@ TEST_F(RecentFiles, ModifiedDocumentAsksFirstAndCancelKeepsIt)
 {
   const QString notes = dir.filePath("notes.txt");
   ASSERT_TRUE(qv::test::writeFile(notes, "listed"));
-  Window w;
+  Window w(plainTextFormats());
   w.form->MostRecentFiles1->AddFile(notes);
   w.form->RichViewEdit1->insertPlainText("unsaved work");
   w.prompts->answer = qv::editor::DocumentPrompts::Answer::Cancel;
@@ -343,12 +342,12 @@ TEST_F(RecentFiles, VanishedFileIsSaidAndDropped)
   ASSERT_TRUE(qv::test::writeFile(gone, "x"));
   ASSERT_TRUE(qv::test::writeFile(kept, "y"));
   {
-    Window w;
+    Window w(plainTextFormats());
     w.form->MostRecentFiles1->AddFile(kept);
     w.form->MostRecentFiles1->AddFile(gone);
   }
   QFile::remove(gone);
-  Window w;
+  Window w(plainTextFormats());
   ASSERT_EQ(recentCaptions(*w.form), QStringList({"&1  gone.qvd", "&2  kept.txt"}));
   w.form->findChild<QMenu*>(QStringLiteral("Recent1"))->actions().at(0)->trigger();
   ASSERT_EQ(w.prompts->messages.size(), 1);

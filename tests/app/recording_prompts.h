@@ -13,7 +13,7 @@ class RecordingPrompts : public qv::app::MainWindowPrompts {
 public:
   Answer answer = Answer::Cancel;
   QString savePath; // empty: the Save As dialog is cancelled
-  qv::editor::FileFormat saveFormat = qv::editor::FileFormat::Native;
+  QString saveFormat = qv::doc::FormatIds::Native;
   QStringList askedNames;
   int saveAsAsked = 0;
   QStringList messages;
@@ -27,7 +27,7 @@ public:
     askedNames << fileName;
     return answer;
   }
-  SaveTarget askSaveAs(const QString&, const QString&) override
+  SaveTarget askSaveAs(const QString&, const QString&, const FormatList&) override
   {
     ++saveAsAsked;
     return {savePath, saveFormat};
@@ -38,6 +38,11 @@ public:
     return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
   }
   bool askIncompatibleFormat(const QString&) override { return true; }
+  bool askOverwriteAfterWarnings(const QString& fileName, const QStringList& warnings) override
+  {
+    overwriteQuestions << fileName + QStringLiteral(": ") + warnings.join(QLatin1Char('|'));
+    return answer == Answer::Yes;
+  }
   void showLoadError(const QString& detail) override { loadErrors << detail; }
   void showSaveError(const QString& path) override { saveErrors << path; }
   void showMessage(const QString& text) override { messages << text; }
@@ -50,6 +55,7 @@ public:
   void beep() override { ++beeps; }
   QStringList warnings;
   QStringList questions;
+  QStringList overwriteQuestions;
   int beeps = 0;
 };
 

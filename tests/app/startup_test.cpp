@@ -4,6 +4,7 @@
 #include "app/password_dlg.h"
 #include "app/startup.h"
 #include "app/startup_log.h"
+#include "formats/standard_formats.h"
 #include "app/tool_windows.h"
 #include "platform/editor/picture_classes.h"
 #include "platform/editor/rich_view_edit.h"
@@ -31,7 +32,7 @@ TEST(Startup, RunsInOrderAndShowsTheMainWindow)
   qputenv("QV_SKIP_SPLASH_DELAY", "1");
   clearStartupLog();
   auto prompts = std::make_shared<qv::test::RecordingPrompts>();
-  Startup startup({}, prompts);
+  Startup startup({}, qv::formats::standardDocumentFormats(), prompts);
   startup.createWindows();
 
   QStringList formCreate;

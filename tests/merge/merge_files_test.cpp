@@ -1,5 +1,6 @@
 // Merging from files (what the merge subcommand runs): chosen rows, one PDF with a page per copy read back
 // with pdftotext, and the failures: no converter, missing row, unreadable template.
+#include "formats/standard_formats.h"
 #include "merge/merge_printing.h"
 #include "nativeformat/native_format.h"
 #include "support/cli_runner.h"
@@ -19,6 +20,7 @@ namespace {
 struct MergeFixture : ::testing::Test {
   QTemporaryDir dir;
   FileMergeRequest request;
+  const doc::DocumentFormats formats = qv::formats::standardDocumentFormats();
   void SetUp() override
   {
     doc::Document d;
@@ -44,7 +46,7 @@ TEST_F(MergeFixture, ChosenRowsPrintOnePagePerCopyInGridOrder)
   if (QStandardPaths::findExecutable("pdftotext").isEmpty())
     GTEST_SKIP() << "pdftotext not installed";
   request.rows = {3, 1};
-  const MergeResult r = mergeFiles(request, &test::testOnlyTextConverter);
+  const MergeResult r = mergeFiles(formats, request, &test::testOnlyTextConverter);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(r.printed, 2);
   const QStringList pages = pdfPages();
@@ -55,12 +57,12 @@ TEST_F(MergeFixture, ChosenRowsPrintOnePagePerCopyInGridOrder)
 
 TEST_F(MergeFixture, Failures)
 {
-  EXPECT_NE(mergeFiles(request, {}).error.indexOf("converter"), -1);
+  EXPECT_NE(mergeFiles(formats, request, {}).error.indexOf("converter"), -1);
   request.rows = {4};
-  EXPECT_NE(mergeFiles(request, &test::testOnlyTextConverter).error.indexOf("row 4"), -1);
+  EXPECT_NE(mergeFiles(formats, request, &test::testOnlyTextConverter).error.indexOf("row 4"), -1);
   request.rows = {};
   request.templatePath = dir.filePath("missing.qvd");
-  EXPECT_FALSE(mergeFiles(request, &test::testOnlyTextConverter).ok);
+  EXPECT_FALSE(mergeFiles(formats, request, &test::testOnlyTextConverter).ok);
   EXPECT_FALSE(QFile::exists(request.outputPdf));
 }
 

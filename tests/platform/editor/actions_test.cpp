@@ -172,7 +172,7 @@ TEST(FileActions, NewEmptiesAfterTheQuestionAndRaisesTheEvent)
   f.actions.saveAction()->setPrompts(prompts);
   QStringList events;
   QObject::connect(f.actions.saveAction(), &TrvActionSave::documentFileChanged,
-                   [&](const QString& name, FileFormat, bool isNew) { events << name + (isNew ? " new" : ""); });
+                   [&](const QString& name, const QString&, bool isNew) { events << name + (isNew ? " new" : ""); });
   f.editor.insertPlainText(QStringLiteral("typed"));
   f.a("rvActionNew1")->trigger();
   EXPECT_EQ(prompts->asked, 1);

@@ -1,9 +1,9 @@
 // Copy and paste between two editors through the clipboard (native format first, styles merged), the
 // clipboard's other formats, and Insert File.
 #include "nativeformat/native_format.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_formats.h"
-#include "platform/editor/document_io.h"
+#include "platform/editor/document_insertion.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_action_insert_file.h"
 #include "tests/nativeformat/sample_documents.h"
@@ -33,27 +33,33 @@ doc::Document twoStyleDocument(const QString& text, doc::Color second)
   return d;
 }
 
+// An editor given the program's format table, as the action set gives it to the window's editor.
+class Editor : public editor::RichViewEdit {
+public:
+  Editor() { setDocumentFormats(qv::formats::standardDocumentFormats()); }
+};
+
 class Clipboard : public ::testing::Test {
 protected:
-  void SetUp() override { editor::registerDocumentFormats(); }
+  const doc::DocumentFormats formatTable = qv::formats::standardDocumentFormats();
 };
 
 } // namespace
 
 TEST_F(Clipboard, CopyPutsNativeHtmlAndText)
 {
-  editor::RichViewEdit a;
+  Editor a;
   editor::toQTextDocument(twoStyleDocument(QStringLiteral("red words"), doc::rgbColor(255, 0, 0)), *a.document());
   a.selectAll();
   a.copy();
   const QMimeData* m = QApplication::clipboard()->mimeData();
   ASSERT_TRUE(m);
-  EXPECT_TRUE(m->hasFormat(editor::RichViewEdit::nativeMimeType())) << m->formats().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(m->hasFormat(qv::formats::nativeMimeType())) << m->formats().join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(m->hasHtml());
   EXPECT_EQ(m->text(), QStringLiteral("red words"));
   // The native copy is a selection stream: style tables and items, no layout record.
   doc::Document copy;
-  ASSERT_TRUE(rvf::LoadDocumentStream(copy, m->data(editor::RichViewEdit::nativeMimeType())).ok);
+  ASSERT_TRUE(rvf::LoadDocumentStream(copy, m->data(qv::formats::nativeMimeType())).ok);
   ASSERT_EQ(copy.items.size(), 1u);
   EXPECT_EQ(copy.items[0].text, QStringLiteral("red words"));
   EXPECT_FALSE(copy.layout.has_value());
@@ -61,7 +67,7 @@ TEST_F(Clipboard, CopyPutsNativeHtmlAndText)
 
 TEST_F(Clipboard, PasteMergesStylesFromTheNativeFormat)
 {
-  editor::RichViewEdit a, b;
+  Editor a, b;
   editor::toQTextDocument(twoStyleDocument(QStringLiteral("red"), doc::rgbColor(255, 0, 0)), *a.document());
   editor::toQTextDocument(twoStyleDocument(QStringLiteral("green "), doc::rgbColor(0, 255, 0)), *b.document());
   a.selectAll();
@@ -82,12 +88,12 @@ TEST_F(Clipboard, PasteMergesStylesFromTheNativeFormat)
 
 TEST_F(Clipboard, NativeFormatIsPreferredOverText)
 {
-  editor::RichViewEdit b;
+  Editor b;
   doc::Document src = twoStyleDocument(QStringLiteral("native"), doc::rgbColor(0, 0, 255));
   auto* m = new QMimeData;
   m->setText(QStringLiteral("plain"));
   m->setHtml(QStringLiteral("<b>html</b>"));
-  m->setData(editor::RichViewEdit::nativeMimeType(), rvf::saveDocumentBytes(src, /*selectionOnly=*/true));
+  m->setData(qv::formats::nativeMimeType(), rvf::saveDocumentBytes(src, /*selectionOnly=*/true));
   QApplication::clipboard()->setMimeData(m);
   b.paste();
   EXPECT_EQ(b.toPlainText(), QStringLiteral("native"));
@@ -103,7 +109,7 @@ TEST_F(Clipboard, NativeFormatIsPreferredOverText)
 
 TEST_F(Clipboard, ASinglePictureIsAlsoCopiedAsAnImage)
 {
-  editor::RichViewEdit a;
+  Editor a;
   doc::Document d = test::helloDocument();
   doc::Item pic = test::pictureItem(QStringLiteral("TPNGObject"),
                                     test::readFixture(test::dataPath(QStringLiteral("native/tiny.png"))));
@@ -120,14 +126,14 @@ TEST_F(Clipboard, ASinglePictureIsAlsoCopiedAsAnImage)
 
 TEST_F(Clipboard, InsertFilePutsAFileAtTheCaret)
 {
-  editor::RichViewEdit b;
+  Editor b;
   editor::toQTextDocument(test::helloDocument(), *b.document());
   QTextCursor c = b.textCursor();
   c.movePosition(QTextCursor::End);
   QString error;
-  ASSERT_TRUE(editor::insertDocumentAt(c, test::dataPath(QStringLiteral("native/example-see-hi.qvd")), &error))
+  ASSERT_TRUE(editor::insertDocumentFile(c, formatTable, test::dataPath(QStringLiteral("native/example-see-hi.qvd")), &error))
       << error.toStdString();
-  ASSERT_TRUE(editor::insertDocumentAt(c, test::dataPath(QStringLiteral("html/page.html")), &error));
+  ASSERT_TRUE(editor::insertDocumentFile(c, formatTable, test::dataPath(QStringLiteral("html/page.html")), &error));
   const doc::Document d = editor::fromQTextDocument(*b.document());
   EXPECT_EQ(d.items[0].text, QStringLiteral("HelloSee ")); // equal runs join at the caret
   bool table = false, link = false;
@@ -137,12 +143,12 @@ TEST_F(Clipboard, InsertFilePutsAFileAtTheCaret)
   }
   EXPECT_TRUE(table);
   EXPECT_TRUE(link);
-  EXPECT_FALSE(editor::insertDocumentAt(c, QStringLiteral("/nonexistent/x.qvd"), &error));
+  EXPECT_FALSE(editor::insertDocumentFile(c, formatTable, QStringLiteral("/nonexistent/x.qvd"), &error));
 }
 
 TEST_F(Clipboard, InsertFileActionIsEnabledAndInsertsTheChosenFile)
 {
-  editor::RichViewEdit b;
+  Editor b;
   editor::TrvActionInsertFile action(QStringLiteral("TrvActionInsertFile"), QStringLiteral("Insert"), nullptr);
   action.setEditor(&b);
   action.updateState();
@@ -156,22 +162,24 @@ TEST_F(Clipboard, InsertFileActionIsEnabledAndInsertsTheChosenFile)
 
 TEST_F(Clipboard, NativeFilesOpenAndSaveByteExactThroughTheFormatTable)
 {
-  ASSERT_TRUE(editor::hasReader(editor::FileFormat::Native));
-  ASSERT_TRUE(editor::hasWriter(editor::FileFormat::Native));
+  const doc::DocumentFormat* native = formatTable.format(doc::FormatIds::Native);
+  ASSERT_TRUE(native && native->canRead());
+  ASSERT_TRUE(native->canWrite());
   QTemporaryDir dir;
   for (const char* name : {"native/example-see-hi.qvd", "native/generated-1.qvd"}) {
     const QString in = test::dataPath(QString::fromLatin1(name));
     doc::Document model;
     ASSERT_TRUE(rvf::LoadDocumentFile(model, in).ok);
+    // The editor's way: the file into a QTextDocument, and back out through the same table.
+    const doc::FormatReadResult read = formatTable.read(in);
+    ASSERT_TRUE(read.ok) << name;
     QTextDocument qt;
-    ASSERT_TRUE(editor::readDocument(in, editor::FileFormat::Native, qt).ok) << name;
+    editor::toQTextDocument(read.document, qt);
     const QString out = dir.filePath(QStringLiteral("saved.qvd"));
-    ASSERT_TRUE(editor::writeDocument(out, editor::FileFormat::Native, qt)) << name;
+    ASSERT_TRUE(formatTable.write(editor::fromQTextDocument(qt), out).ok) << name;
     EXPECT_EQ(test::readFixture(out), rvf::saveDocumentBytes(model)) << name;
   }
-  QTextDocument broken;
-  const editor::ReadResult r = editor::readDocument(dir.filePath(QStringLiteral("missing.qvd")),
-                                                    editor::FileFormat::Native, broken);
+  const doc::FormatReadResult r = formatTable.readAs(doc::FormatIds::Native, dir.filePath(QStringLiteral("missing.qvd")));
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.message.isEmpty());
+  EXPECT_FALSE(r.error.isEmpty());
 }

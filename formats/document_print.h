@@ -3,6 +3,7 @@
 // Reads any file the format table reads. No widgets.
 #pragma once
 
+#include "platform/document/document_formats.h"
 #include "platform/report/page_settings.h"
 
 #include <QPageLayout>
@@ -10,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qv::editor {
+namespace qv::formats {
 
 struct DocumentPrintRequest {
   QString inputPath;
@@ -29,6 +30,6 @@ struct DocumentPrintResult {
   PageSettings settings; // the page settings printed with
 };
 
-DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request);
+DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, const DocumentPrintRequest& request);
 
-} // namespace qv::editor
+} // namespace qv::formats

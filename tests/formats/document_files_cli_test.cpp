@@ -1,4 +1,5 @@
-// quorvale-cli convert and dump by extension: qvd → html with pictures beside it, html → qvd, dump of html.
+// quorvale-cli convert and dump through the format table: qvd → html with pictures beside it, html → qvd, dump
+// of html, and the readers' warnings on standard error.
 #include "nativeformat/native_format.h"
 #include "tests/nativeformat/sample_documents.h"
 #include "tests/support/cli_runner.h"
@@ -68,4 +69,19 @@ TEST(DocumentCli, UnknownExtensionsFailWithAReason)
   EXPECT_NE(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("no writer")) << r.err.constData();
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.xyz"))));
+}
+
+TEST(DocumentCli, WhatTheReaderRepairedIsPrintedOnStandardError)
+{
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("tail.rtf"));
+  ASSERT_TRUE(writeFile(in, "{\\rtf1\\ansi Kept\\'zz}"));
+  const QString warning = QStringLiteral("quorvale-cli: warning: %1: a malformed \\' escape was ignored\n").arg(in);
+  const CliResult converted = runCli({QStringLiteral("convert"), in, dir.filePath(QStringLiteral("kept.qvd"))});
+  ASSERT_EQ(converted.exitCode, 0) << converted.err.constData();
+  EXPECT_EQ(QString::fromUtf8(converted.err), warning);
+  const CliResult dumped = runCli({QStringLiteral("dump"), in});
+  ASSERT_EQ(dumped.exitCode, 0) << dumped.err.constData();
+  EXPECT_EQ(QString::fromUtf8(dumped.err), warning);
+  EXPECT_EQ(dumped.json().object()[QStringLiteral("warnings")].toArray().size(), 1);
 }

@@ -1,6 +1,6 @@
 // The Office converter stops everything it started: LibreOffice's launcher leaves a child doing the real work,
 // so a stand-in launcher here starts a child of its own and reports its process id.
-#include "platform/editor/office_converter.h"
+#include "formats/office_converter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using qv::editor::TRVOfficeConverter;
+using qv::formats::TRVOfficeConverter;
 
 QString writeLauncher(const QDir& dir)
 {
@@ -68,7 +68,7 @@ TEST(OfficeConverter, StoppingReachesTheLaunchersChild)
     int finished = 0;
     QString error;
     QObject::connect(converter.get(), &TRVOfficeConverter::importFinished,
-                     [&](const qv::editor::DocumentFileResult& r) {
+                     [&](const qv::doc::FormatReadResult& r) {
                        ++finished;
                        error = r.error;
                      });

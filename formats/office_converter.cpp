@@ -1,6 +1,8 @@
 // LibreOffice in headless mode with a private profile: a running LibreOffice of the user would otherwise take
 // the request over and return before anything is written.
-#include "platform/editor/office_converter.h"
+#include "formats/office_converter.h"
+
+#include "platform/document/rtf_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace qv::editor {
+namespace qv::formats {
 
 namespace {
 const OfficeImportFormat kFormats[] = {
@@ -90,7 +92,7 @@ void TRVOfficeConverter::startImport(const QString& path, int index, const QStri
   m_cancelled = false;
   const QFileInfo source(path);
   if (!isInstalled() || index < 0 || index >= int(std::size(kFormats)) || !source.isFile()) {
-    DocumentFileResult r;
+    doc::FormatReadResult r;
     r.error = QStringLiteral("%1: no converter for this file").arg(path);
     QTimer::singleShot(0, this, [this, r] { finish(r); });
     return;
@@ -130,7 +132,7 @@ void TRVOfficeConverter::cancelImport()
 
 void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
 {
-  DocumentFileResult r;
+  doc::FormatReadResult r;
   const QString rtf = QDir(m_work->filePath(QStringLiteral("out")))
                           .filePath(QFileInfo(m_source).completeBaseName() + QStringLiteral(".rtf"));
   if (m_cancelled) {
@@ -141,12 +143,15 @@ void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
     r.error = QStringLiteral("%1: the converter produced no RTF%2")
                   .arg(m_source, said.isEmpty() ? QString() : QStringLiteral(" (") + said + QLatin1Char(')'));
   } else {
-    r = readDocumentAs(rtf, DocumentType::Rtf);
+    const doc::RtfReadResult read = doc::readRtfFile(rtf, r.document);
+    r.ok = read.ok;
+    r.error = read.error;
+    r.warnings = read.warnings;
   }
   finish(std::move(r));
 }
 
-void TRVOfficeConverter::finish(DocumentFileResult result)
+void TRVOfficeConverter::finish(doc::FormatReadResult result)
 {
   if (m_process) {
     m_process->disconnect(this);
@@ -156,4 +161,4 @@ void TRVOfficeConverter::finish(DocumentFileResult result)
   Q_EMIT importFinished(result);
 }
 
-} // namespace qv::editor
+} // namespace qv::formats

@@ -3,7 +3,7 @@
 // No widgets: the caller shows progress and waits on the signal.
 #pragma once
 
-#include "platform/editor/document_io.h"
+#include "platform/document/document_formats.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +13,7 @@
 
 class QTemporaryDir;
 
-namespace qv::editor {
+namespace qv::formats {
 
 struct OfficeImportFormat {
   QString description; // "Word Document (*.docx)"
@@ -44,10 +44,10 @@ public:
   void setTimeoutSeconds(int seconds) { m_timeoutSeconds = seconds; }
 
 Q_SIGNALS:
-  void importFinished(const qv::editor::DocumentFileResult& result);
+  void importFinished(const qv::doc::FormatReadResult& result);
 
 private:
-  void finish(DocumentFileResult result);
+  void finish(doc::FormatReadResult result);
   void collect(int exitCode, QProcess::ExitStatus status);
   QString m_program;
   QString m_source;
@@ -57,4 +57,4 @@ private:
   bool m_cancelled = false;
 };
 
-} // namespace qv::editor
+} // namespace qv::formats

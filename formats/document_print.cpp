@@ -1,8 +1,7 @@
 // Document file to PDF through QuickPrint. No widgets.
-#include "platform/editor/document_print.h"
+#include "formats/document_print.h"
 
 #include "platform/editor/document_bridge.h"
-#include "platform/editor/document_io.h"
 #include "platform/report/print_session.h"
 
 #include <QDir>
@@ -15,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace qv::editor {
+namespace qv::formats {
 
 namespace {
 
@@ -46,10 +45,10 @@ bool renameOver(const QString& from, const QString& to, QString* error)
 
 } // namespace
 
-DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request)
+DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, const DocumentPrintRequest& request)
 {
   DocumentPrintResult result;
-  const DocumentFileResult read = readDocumentFile(request.inputPath);
+  const doc::FormatReadResult read = formats.read(request.inputPath);
   result.warnings = read.warnings;
   if (!read.ok) {
     result.error = read.error.isEmpty() ? QStringLiteral("%1: cannot be read").arg(request.inputPath) : read.error;
@@ -59,7 +58,7 @@ DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request)
   runWide.firstPageNumber = request.firstPageNumber;
   result.settings = ReadPageProperties(read.document.properties, runWide);
   QTextDocument text;
-  toQTextDocument(read.document, text);
+  editor::toQTextDocument(read.document, text);
 
   const QString temporary = reserveBeside(request.outputPath, &result.error);
   if (temporary.isEmpty())
@@ -85,4 +84,4 @@ DocumentPrintResult printDocumentFileToPdf(const DocumentPrintRequest& request)
   return result;
 }
 
-} // namespace qv::editor
+} // namespace qv::formats

@@ -2,11 +2,12 @@
 // QTextDocument the editor would show, so the figures equal Tools › Word Count's. No widgets.
 #pragma once
 
+#include "platform/document/document_formats.h"
 #include "platform/text/word_count.h"
 
 #include <QString>
 
-namespace qv::editor {
+namespace qv::formats {
 
 struct FileWordCount {
   bool ok = false;
@@ -14,6 +15,6 @@ struct FileWordCount {
   WordCountResult count;
 };
 
-FileWordCount countWordsInFile(const QString& path);
+FileWordCount countWordsInFile(const doc::DocumentFormats& formats, const QString& path);
 
-} // namespace qv::editor
+} // namespace qv::formats
