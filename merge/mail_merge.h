@@ -1,5 +1,6 @@
-// The merge run: one printed copy of a template document per chosen record, with abort and restore.
-// Model, native format and QtCore only; printing goes through a callback, so no widgets or printers here.
+// The merge run: one printed copy of a template document per chosen record, with abort. Each copy is the
+// template model copied and filled in; the template itself is never changed. Model and QtCore only; printing
+// goes through a callback, so no widgets or printers here.
 #pragma once
 
 #include "platform/document/document.h"
@@ -45,9 +46,8 @@ public:
   // Called after each record so that an Abort press can be delivered; defaults to processing Qt events.
   void setEventPump(std::function<void()> pump) { m_pump = std::move(pump); }
 
-  // Saves `document` to a private temporary template, prints a copy per chosen record through `print`, and
-  // leaves `document` as the template it was (the temporary file is removed in every case).
-  MergeResult run(doc::Document& document, const MergeRecords& records, MergeScope scope,
+  // Prints a filled-in copy of `document` per chosen record through `print`.
+  MergeResult run(const doc::Document& document, const MergeRecords& records, MergeScope scope,
                   const RecordPrinter& print);
 
   void abort() { m_aborted = true; }

@@ -199,25 +199,17 @@ void MailMergePanel::setRunning(bool running)
 
 void MailMergePanel::BitBtn2Click()
 {
-  doc::Document* document = m_hooks.document ? m_hooks.document() : nullptr;
   if (m_merge.isRunning())
     return;
-  if (!document || !m_hooks.print) {
+  if (!m_hooks.document || !m_hooks.print) {
     MergeResult unavailable;
     unavailable.error = QStringLiteral("no document converter is available to print the merged copies");
     Q_EMIT mergeFinished(unavailable);
     return;
   }
   setRunning(true);
-  const MergeResult result = m_merge.run(*document, records(), scope(), [this](const doc::Document& copy,
-                                                                               QString* error) {
-    if (m_hooks.documentChanged)
-      m_hooks.documentChanged();
-    return m_hooks.print(copy, error);
-  });
+  const MergeResult result = m_merge.run(m_hooks.document(), records(), scope(), m_hooks.print);
   setRunning(false);
-  if (m_hooks.documentChanged)
-    m_hooks.documentChanged();
   Q_EMIT mergeFinished(result);
 }
 

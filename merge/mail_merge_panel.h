@@ -23,11 +23,11 @@ class MailMergePanel : public QWidget {
 public:
   // Runs the CSV wizard; nothing when cancelled. Replaceable so the window (or a test) decides how it appears.
   using ImportRunner = std::function<std::optional<CsvImportResult>()>;
-  // The editor's document for the merge, and what to do after the editor's document was replaced.
+  // The editor's document as a model (the merge template) and how one filled-in copy is printed. The editor's
+  // own document is left alone, its undo history too.
   struct EditorHooks {
-    std::function<doc::Document*()> document;
+    std::function<doc::Document()> document;
     RecordPrinter print;
-    std::function<void()> documentChanged;
   };
 
   explicit MailMergePanel(QWidget* parent = nullptr);

@@ -420,4 +420,9 @@ TEST(Printing, MailMergeQuickPrintsOnTheWindowsPrinterWithTheRunsSettings)
     EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("Dear {Name}"));
     EXPECT_EQ(w.form->RichViewEdit1->isModified(), modified);
   }
+  // So does the undo history: the typing before the merges can still be undone.
+  ASSERT_TRUE(w.form->RichViewEdit1->document()->isUndoAvailable());
+  while (w.form->RichViewEdit1->document()->isUndoAvailable())
+    w.form->RichViewEdit1->undo();
+  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QString());
 }

@@ -30,14 +30,13 @@ struct PanelFixture : ::testing::Test {
   {
     document.items.push_back(doc::textItem("{Name}/{City}", 0, 0));
     panel.setImportRunner([] { return std::optional<CsvImportResult>(CsvImportResult{true, {}, people()}); });
-    panel.setEditorHooks({[this] { return &document; },
+    panel.setEditorHooks({[this] { return document; },
                           [this](const doc::Document& copy, QString*) {
                             printed << copy.items.at(0).text;
                             if (printed.size() == 3)
                               panel.BitBtn4->click(); // Abort is the one live control during a merge
                             return true;
-                          },
-                          {}});
+                          }});
   }
   void selectRows(std::initializer_list<int> rows)
   {

@@ -1,8 +1,7 @@
-// The merge run: chosen rows in grid order, abort after the copy being printed, the document and template
-// file afterwards, and the copies printed into one PDF read back with pdftotext.
+// The merge run: chosen rows in grid order, abort after the copy being printed, the template untouched and no
+// template file left behind, and the copies printed into one PDF read back with pdftotext.
 #include "merge/mail_merge.h"
 #include "merge/merge_printing.h"
-#include "nativeformat/native_format.h"
 #include "test_text_converter.h"
 
 #include <QDir>
@@ -52,13 +51,6 @@ QStringList templateFilesLeft()
   return found;
 }
 
-doc::Document roundTripped(const doc::Document& d)
-{
-  doc::Document out;
-  EXPECT_TRUE(rvf::LoadDocumentStream(out, rvf::saveDocumentBytes(d)).ok);
-  return out;
-}
-
 } // namespace
 
 TEST(MailMerge, ChosenRowsFollowGridOrderAndScope)
@@ -85,7 +77,7 @@ TEST(MailMerge, AbortDuringThirdCopyPrintsItAndStopsThenRestoresTemplate)
 {
   const QStringList before = templateFilesLeft();
   doc::Document d = letter();
-  const doc::Document expected = roundTripped(d);
+  const doc::Document expected = d; // the template, untouched by the merge
   MailMerge merge;
   int calls = 0;
   const MergeResult r = merge.run(d, records(), MergeScope::All, [&](const doc::Document& copy, QString*) {
@@ -117,7 +109,7 @@ TEST(MailMerge, AbortSetBeforeRunDoesNotCarryOver)
 TEST(MailMerge, PrintFailureStopsAndReportsButRestores)
 {
   doc::Document d = letter();
-  const doc::Document expected = roundTripped(d);
+  const doc::Document expected = d; // the template, untouched by the merge
   MailMerge merge;
   int calls = 0;
   const MergeResult r = merge.run(d, records(), MergeScope::All, [&](const doc::Document&, QString* error) {
