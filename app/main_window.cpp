@@ -307,7 +307,7 @@ void TForm3::MailMerge1Click()
   if (!a->isChecked())
     return;
   const int total = Splitter2->height();
-  Splitter2->setSizes({162, qMax(0, total - 162)});
+  Splitter2->setSizes({kFoldPanelHeight, qMax(0, total - kFoldPanelHeight)});
 }
 
 void TForm3::cmbFontClick()

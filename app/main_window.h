@@ -57,6 +57,12 @@ class OpenWarningsBar;
 class TAboutBox;
 class TPasswordDlg;
 
+// The tags of View › Toolbars' items (their QAction data): which bar each one shows and hides.
+enum class ViewTag { StatusBar = 20, FileOperations, Table, TableBorders, Font, Formatting, Editor };
+
+// The height the Mail Merge panel opens with.
+constexpr int kFoldPanelHeight = 162;
+
 // The shared open dialog OCD: a "description|patterns|…" filter, the 1-based filter index, the folder it starts
 // in and the file chosen last.
 struct OpenDialogState {
@@ -280,7 +286,8 @@ private:
   void saveToolbarLayout();
   void restorePlacement();
   void savePlacement();
-  QToolBar* toolbarForTag(int tag) const;
+  // The status bar or toolbar a View › Toolbars item shows and hides.
+  QWidget* barForTag(ViewTag tag) const;
   QList<QToolBar*> toolbars() const;
   void startCompanion(const QString& path);
 

@@ -35,6 +35,9 @@
 
 namespace qv::app {
 
+// The key code a font box's Enter press is handed on with (the Return key's virtual-key code).
+constexpr int kReturnKeyCode = 13;
+
 namespace {
 
 // Menu items D0–D17 and D23 under "Date", D18–D22 under "Time"; the number is the item's tag.
@@ -151,7 +154,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* e)
     if (watched == cmbFont->lineEdit() || watched == cmbFontSize->lineEdit()) {
       const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
       if (enter)
-        cmbKeyPress(watched, 13);
+        cmbKeyPress(watched, kReturnKeyCode);
       return enter;
     }
     if (watched == RichViewEdit1 && !RichViewEdit1->isReadOnly()) {
@@ -179,7 +182,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* e)
 
 void TForm3::cmbKeyPress(QObject* box, int key)
 {
-  if (key != 13)
+  if (key != kReturnKeyCode)
     return;
   if (box == cmbFont->lineEdit())
     cmbFontClick();

@@ -122,7 +122,7 @@ void TForm3::buildCentralArea()
   Splitter2->addWidget(panel1);
   Splitter2->setCollapsible(1, false);
   Splitter2->setStretchFactor(1, 1);
-  Splitter2->setSizes({162, 400});
+  Splitter2->setSizes({kFoldPanelHeight, 400});
   FoldPanel1->hide();
   setCentralWidget(Splitter2);
 }
@@ -397,13 +397,18 @@ void TForm3::createWindowActions()
   windowAction(QStringLiteral("DelimitedTable1"), QStringLiteral("Delimited Table..."));
   windowAction(QStringLiteral("InsertChart"), QStringLiteral("&Chart..."));
 
-  const QList<QPair<QString, QString>> bars = {
-      {"StatusBar2", "Status Bar"}, {"FileOperations1", "File Operations"}, {"Table1", "Table"},
-      {"TableBorders1", "Table Borders"}, {"Font2", "Font"}, {"Formatting1", "Formatting"}, {"Editor1", "Editor"}};
-  for (int i = 0; i < bars.size(); ++i) {
-    QAction* a = windowAction(bars[i].first, bars[i].second, &T::ToggleViewable);
+  const struct {
+    const char* name;
+    const char* caption;
+    ViewTag tag;
+  } bars[] = {{"StatusBar2", "Status Bar", ViewTag::StatusBar},     {"FileOperations1", "File Operations", ViewTag::FileOperations},
+              {"Table1", "Table", ViewTag::Table},                  {"TableBorders1", "Table Borders", ViewTag::TableBorders},
+              {"Font2", "Font", ViewTag::Font},                     {"Formatting1", "Formatting", ViewTag::Formatting},
+              {"Editor1", "Editor", ViewTag::Editor}};
+  for (const auto& bar : bars) {
+    QAction* a = windowAction(QLatin1String(bar.name), QLatin1String(bar.caption), &T::ToggleViewable);
     a->setCheckable(true);
-    a->setData(20 + i);
+    a->setData(int(bar.tag));
   }
   windowAction(QStringLiteral("MailMerge1"), QStringLiteral("Mail Merge"), &T::MailMerge1Click)->setCheckable(true);
   windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::Preferences1Click);

@@ -1,18 +1,12 @@
-// TForm3's stored and derived state: toolbar layout and window placement in the registry, clip margins,
-// text width and the view toggles.
+// TForm3's stored and derived state: the toolbar layout and window placement kept through settings/window_state,
+// clip margins, and the view toggles of the toolbars and the status bar.
 #include "app/main_window.h"
 
 #include "platform/editor/rich_view_edit.h"
-#include "platform/editor/rv_ruler.h"
-#include "platform/registry/registry.h"
+#include "settings/window_state.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLocale>
-#include <QMenu>
 #include <QMenuBar>
-#include <QPageSize>
-#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -21,32 +15,39 @@ namespace qv::app {
 
 namespace {
 
-const QString kToolbarsKey = QStringLiteral("Software\\Brightfold\\Quorvale\\Toolbars");
-const QString kFormKey = QStringLiteral("Software\\Brightfold\\Quorvale\\Form");
+// Version of Qt's layout blob; a blob of another version is not restored.
 constexpr int kLayoutVersion = 1;
+// The window's size when no placement is stored yet (the menu bar's height comes on top), and the smallest
+// stored size it takes.
+constexpr QSize kDefaultClientSize(681, 426);
+constexpr QSize kMinimumStoredSize(200, 150);
 
-QString areaName(Qt::ToolBarArea area)
+qv::ToolbarDock dockOf(Qt::ToolBarArea area)
 {
   switch (area) {
   case Qt::LeftToolBarArea:
-    return QStringLiteral("Left");
+    return qv::ToolbarDock::Left;
   case Qt::RightToolBarArea:
-    return QStringLiteral("Right");
+    return qv::ToolbarDock::Right;
   case Qt::BottomToolBarArea:
-    return QStringLiteral("Bottom");
+    return qv::ToolbarDock::Bottom;
   default:
-    return QStringLiteral("Top");
+    return qv::ToolbarDock::Top;
   }
 }
 
-Qt::ToolBarArea areaFromName(const QString& name)
+Qt::ToolBarArea areaOf(qv::ToolbarDock dock)
 {
-  if (name == QLatin1String("Left"))
+  switch (dock) {
+  case qv::ToolbarDock::Left:
     return Qt::LeftToolBarArea;
-  if (name == QLatin1String("Right"))
+  case qv::ToolbarDock::Right:
     return Qt::RightToolBarArea;
-  if (name == QLatin1String("Bottom"))
+  case qv::ToolbarDock::Bottom:
     return Qt::BottomToolBarArea;
+  case qv::ToolbarDock::Top:
+    return Qt::TopToolBarArea;
+  }
   return Qt::TopToolBarArea;
 }
 
@@ -61,99 +62,80 @@ QList<QToolBar*> TForm3::toolbars() const
 // readable by hand and the fall-back when the blob does not restore.
 void TForm3::saveToolbarLayout()
 {
-  qv::Registry reg;
-  if (!reg.openKey(kToolbarsKey, /*canCreate=*/true))
-    return;
-  reg.writeString(QStringLiteral("State"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
-  for (QToolBar* bar : toolbars()) {
-    qv::Registry sub;
-    if (!sub.openKey(kToolbarsKey + QLatin1Char('\\') + bar->objectName(), /*canCreate=*/true))
-      continue;
-    sub.writeBool(QStringLiteral("Visible"), !bar->isHidden());
-    sub.writeString(QStringLiteral("Dock"), areaName(toolBarArea(bar)));
-    sub.writeBool(QStringLiteral("Floating"), bar->isFloating());
-  }
-  reg.flush();
+  qv::ToolbarLayout layout;
+  layout.state = saveState(kLayoutVersion);
+  for (QToolBar* bar : toolbars())
+    layout.toolbars << qv::StoredToolbar{bar->objectName(), !bar->isHidden(), dockOf(toolBarArea(bar)), bar->isFloating()};
+  qv::writeToolbarLayout(layout);
 }
 
 void TForm3::loadToolbarLayout()
 {
-  qv::Registry reg;
-  if (!reg.openKey(kToolbarsKey, /*canCreate=*/true))
+  QStringList names;
+  for (QToolBar* bar : toolbars())
+    names << bar->objectName();
+  const qv::ToolbarLayout layout = qv::readToolbarLayout(names);
+  if (!layout.state.isEmpty() && restoreState(layout.state, kLayoutVersion))
     return;
-  const QByteArray state = QByteArray::fromBase64(reg.readString(QStringLiteral("State")).toLatin1());
-  if (!state.isEmpty() && restoreState(state, kLayoutVersion))
-    return;
-  for (QToolBar* bar : toolbars()) {
-    qv::Registry sub;
-    if (!sub.keyExists(kToolbarsKey + QLatin1Char('\\') + bar->objectName())
-        || !sub.openKey(kToolbarsKey + QLatin1Char('\\') + bar->objectName(), /*canCreate=*/false))
+  for (const qv::StoredToolbar& stored : layout.toolbars) {
+    QToolBar* bar = nullptr;
+    for (QToolBar* candidate : toolbars())
+      if (candidate->objectName() == stored.name)
+        bar = candidate;
+    if (!bar)
       continue;
-    if (sub.valueExists(QStringLiteral("Dock")))
-      addToolBar(areaFromName(sub.readString(QStringLiteral("Dock"))), bar);
-    bar->setVisible(sub.readBool(QStringLiteral("Visible"), true));
+    if (stored.dock)
+      addToolBar(areaOf(*stored.dock), bar);
+    bar->setVisible(stored.visible);
   }
 }
 
 void TForm3::restorePlacement()
 {
-  qv::Registry reg;
-  const bool stored = reg.openKey(kFormKey, /*canCreate=*/false) && reg.valueExists(QStringLiteral("Width"));
+  const std::optional<qv::WindowPlacement> stored = qv::readWindowPlacement();
   if (!stored) {
-    resize(681, 426 + menuBar()->sizeHint().height());
+    resize(kDefaultClientSize + QSize(0, menuBar()->sizeHint().height()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - rect().center());
     return;
   }
-  const QRect r(int(reg.readInteger(QStringLiteral("Left"))), int(reg.readInteger(QStringLiteral("Top"))),
-                int(reg.readInteger(QStringLiteral("Width"))), int(reg.readInteger(QStringLiteral("Height"))));
-  resize(r.size().expandedTo(QSize(200, 150)));
-  move(r.topLeft());
-  if (reg.readBool(QStringLiteral("Maximized")))
+  resize(stored->geometry.size().expandedTo(kMinimumStoredSize));
+  move(stored->geometry.topLeft());
+  if (stored->maximized)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm3::savePlacement()
 {
-  qv::Registry reg;
-  if (!reg.openKey(kFormKey, /*canCreate=*/true))
-    return;
-  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-  // Integers are unsigned in the store; a window left of the first screen keeps its two's-complement value.
-  reg.writeInteger(QStringLiteral("Left"), quint32(r.x()));
-  reg.writeInteger(QStringLiteral("Top"), quint32(r.y()));
-  reg.writeInteger(QStringLiteral("Width"), quint32(r.width()));
-  reg.writeInteger(QStringLiteral("Height"), quint32(r.height()));
-  reg.writeBool(QStringLiteral("Maximized"), isMaximized());
-  reg.flush();
+  qv::writeWindowPlacement({normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
 }
 
-QToolBar* TForm3::toolbarForTag(int tag) const
+QWidget* TForm3::barForTag(ViewTag tag) const
 {
   switch (tag) {
-  case 21:
+  case ViewTag::StatusBar:
+    return statusBar();
+  case ViewTag::FileOperations:
     return OperationsTB;
-  case 22:
+  case ViewTag::Table:
     return TableTB;
-  case 23:
+  case ViewTag::TableBorders:
     return TableBdrTB;
-  case 24:
+  case ViewTag::Font:
     return FontTB;
-  case 25:
+  case ViewTag::Formatting:
     return FormattingTB;
-  case 26:
+  case ViewTag::Editor:
     return EditorTB;
-  default:
-    return nullptr;
   }
+  return nullptr;
 }
 
 void TForm3::ToolBarCheck()
 {
-  item(QStringLiteral("StatusBar2"))->setChecked(!statusBar()->isHidden());
-  for (const char* name : {"FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1"}) {
+  for (const char* name : {"StatusBar2", "FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1"}) {
     QAction* a = item(QLatin1String(name));
-    a->setChecked(!toolbarForTag(a->data().toInt())->isHidden());
+    a->setChecked(!barForTag(ViewTag(a->data().toInt()))->isHidden());
   }
 }
 
@@ -162,8 +144,7 @@ void TForm3::ToggleViewable()
   auto* a = qobject_cast<QAction*>(sender());
   if (!a)
     return;
-  const int tag = a->data().toInt();
-  QWidget* bar = tag == 20 ? static_cast<QWidget*>(statusBar()) : toolbarForTag(tag);
+  QWidget* bar = barForTag(ViewTag(a->data().toInt()));
   if (!bar)
     return;
   bar->setVisible(bar->isHidden());
@@ -172,22 +153,17 @@ void TForm3::ToggleViewable()
 
 void TForm3::ReadClipping()
 {
-  qv::Registry reg;
-  if (!reg.openKey(QStringLiteral("Software\\Brightfold\\Quorvale\\Options"), /*canCreate=*/true)
-      || !reg.valueExists(QStringLiteral("Clipping")))
+  const std::optional<bool> clipping = qv::readClipping();
+  if (!clipping)
     return;
-  m_clipMargins = reg.readBool(QStringLiteral("Clipping"));
+  m_clipMargins = *clipping;
   item(QStringLiteral("ClipPrintMargins"))->setChecked(m_clipMargins);
 }
 
 void TForm3::ClipPrintMarginsClick()
 {
   m_clipMargins = item(QStringLiteral("ClipPrintMargins"))->isChecked();
-  qv::Registry reg;
-  if (!reg.openKey(QStringLiteral("Software\\Brightfold\\Quorvale\\Options"), /*canCreate=*/true))
-    return;
-  reg.writeBool(QStringLiteral("Clipping"), m_clipMargins);
-  reg.flush();
+  qv::writeClipping(m_clipMargins);
 }
 
 void TForm3::TBItem63Click()

@@ -8,14 +8,17 @@ function(qv_add_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# qv_add_test(NAME SOURCES ... [LIBS ...] [GUI])
-# GUI tests get a QApplication under the offscreen platform; the others a QCoreApplication.
+# qv_add_test(NAME SOURCES ... [LIBS ...] [GUI | GUIAPP])
+# GUI tests (windows) get a QApplication under the offscreen platform; GUIAPP tests (logic that lays out, draws
+# or prints, without widgets) a QGuiApplication; the others a QCoreApplication.
 # Every test binary runs with a fresh settings folder of its own.
 function(qv_add_test name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;GUIAPP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   if(A_GUI)
     target_link_libraries(${name} PRIVATE qv_test_main_gui)
+  elseif(A_GUIAPP)
+    target_link_libraries(${name} PRIVATE qv_test_main_guiapp)
   else()
     target_link_libraries(${name} PRIVATE qv_test_main_core)
   endif()

@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#ifdef QV_TEST_GUI
+#if defined(QV_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(QV_TEST_GUIAPP)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
