@@ -2,6 +2,7 @@
 // count, delimited tables, keys (auto-correct, automatic links) and hyperlinks. Rules live in platform/text,
 // platform/spell and merge/; here they are applied to the editor.
 #include "app/main_window.h"
+#include "platform/text/edit_block.h"
 
 #include "merge/csv_import_dialog.h"
 #include "merge/csv_text.h"
@@ -276,9 +277,10 @@ void TForm3::DelimitedTable1Click()
   item.setStartsParagraph();
   insert.items.push_back(std::move(item));
   QTextCursor c = RichViewEdit1->textCursor();
-  c.beginEditBlock();
-  qv::editor::insertItems(c, insert);
-  c.endEditBlock();
+  {
+    const qv::EditBlock step(c);
+    qv::editor::insertItems(c, insert);
+  }
   RichViewEdit1->setTextCursor(c);
 }
 
@@ -361,18 +363,19 @@ bool TForm3::dropAddresses(QDropEvent* e)
   if (RichViewEdit1->isReadOnly() || !data->hasUrls() || data->hasHtml())
     return false;
   QTextCursor c = RichViewEdit1->cursorForPosition(e->position().toPoint());
-  c.beginEditBlock();
-  for (const QUrl& url : data->urls()) {
-    const QString target = RichViewEdit1ReadHyperlink(url.toString(), /*addressDropped=*/true);
-    QTextCharFormat f = RichViewEdit1->currentCharFormat();
-    f.setAnchor(true);
-    f.setAnchorHref(target);
-    f.setForeground(QColor(0, 0, 255));
-    f.setFontUnderline(true);
-    c.insertText(url.isLocalFile() ? url.toLocalFile() : url.toString(), f);
-    c.insertText(QStringLiteral(" "), RichViewEdit1->currentCharFormat());
+  {
+    const qv::EditBlock step(c);
+    for (const QUrl& url : data->urls()) {
+      const QString target = RichViewEdit1ReadHyperlink(url.toString(), /*addressDropped=*/true);
+      QTextCharFormat f = RichViewEdit1->currentCharFormat();
+      f.setAnchor(true);
+      f.setAnchorHref(target);
+      f.setForeground(QColor(0, 0, 255));
+      f.setFontUnderline(true);
+      c.insertText(url.isLocalFile() ? url.toLocalFile() : url.toString(), f);
+      c.insertText(QStringLiteral(" "), RichViewEdit1->currentCharFormat());
+    }
   }
-  c.endEditBlock();
   RichViewEdit1->setTextCursor(c);
   e->acceptProposedAction();
   return true;

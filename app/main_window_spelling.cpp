@@ -1,6 +1,7 @@
 // TForm3's spelling commands: the spell check (F7) in smart mode, the thesaurus (F8), the spell checker's
 // options, and live spelling with its marks. The checking itself is platform/spell's.
 #include "app/main_window.h"
+#include "platform/text/edit_block.h"
 
 #include "platform/editor/rich_view_edit.h"
 #include "platform/spell/document_spelling.h"
@@ -115,9 +116,10 @@ void TForm3::RvThesarus()
   qv::ThesaurusDialog dialog(*m_thesaurus, word.selectedText(), this);
   if (m_prompts->runDialog(dialog) != QDialog::Accepted || dialog.replacement().isEmpty())
     return;
-  word.beginEditBlock();
-  word.insertText(dialog.replacement());
-  word.endEditBlock();
+  {
+    const qv::EditBlock step(word);
+    word.insertText(dialog.replacement());
+  }
   RichViewEdit1->setTextCursor(word);
 }
 

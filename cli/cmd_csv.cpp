@@ -1,6 +1,7 @@
 // quorvale-cli csv: what a delimited-file import puts into the record grid and the field list, as JSON.
 // Parses arguments and prints; the import itself is merge/csv_import.
 #include "cli/cli_command.h"
+#include "cli/cli_options.h"
 #include "merge/csv_import.h"
 
 #include <QJsonArray>
@@ -16,13 +17,6 @@ struct CsvArgs {
   int codePage = qv::kDefaultAnsiCodePage;
 };
 
-QString delimiterFromArg(const QString& arg)
-{
-  if (arg.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("\t");
-  return arg;
-}
-
 // Returns an empty string on success, else the usage error.
 QString parseArgs(const QStringList& args, CsvArgs& out)
 {
@@ -32,7 +26,7 @@ QString parseArgs(const QStringList& args, CsvArgs& out)
     if (a == QLatin1String("--skip-header")) {
       out.skipHeader = true;
     } else if (a == QLatin1String("--delimiter") && hasValue) {
-      out.delimiter = delimiterFromArg(args.at(++i));
+      out.delimiter = qv::cli::delimiterArgument(args.at(++i));
       out.delimiterGiven = true;
     } else if (a == QLatin1String("--codepage") && hasValue) {
       bool ok = false;
@@ -48,7 +42,7 @@ QString parseArgs(const QStringList& args, CsvArgs& out)
   if (out.file.isEmpty())
     return QStringLiteral("usage: csv FILE [--delimiter ,|;|tab|X] [--skip-header]");
   if (out.delimiterGiven && out.delimiter.isEmpty())
-    return QStringLiteral("No delimiter specified!");
+    return qv::cli::noDelimiterMessage();
   return {};
 }
 

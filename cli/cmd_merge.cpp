@@ -1,6 +1,7 @@
 // quorvale-cli merge: a template document filled in from every record (or chosen rows) of a delimited file,
 // printed into one PDF or to a printer. Parses arguments and prints; the merge itself is merge/merge_printing.
 #include "cli/cli_command.h"
+#include "cli/cli_options.h"
 #include "merge/merge_printing.h"
 #include "platform/editor/document_bridge.h"
 
@@ -17,18 +18,6 @@ const qv::DocumentConverter kConverter = [](const qv::doc::Document& d) {
   return qt;
 };
 
-QString parseRows(const QString& text, QList<int>& rows)
-{
-  for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int r = part.trimmed().toInt(&ok);
-    if (!ok || r < 1)
-      return QStringLiteral("--rows needs record numbers from 1, separated by commas");
-    rows.append(r);
-  }
-  return rows.isEmpty() ? QStringLiteral("--rows needs at least one record number") : QString();
-}
-
 QString parseArgs(const QStringList& args, qv::FileMergeRequest& out)
 {
   QStringList positional;
@@ -38,16 +27,15 @@ QString parseArgs(const QStringList& args, qv::FileMergeRequest& out)
     if (a == QLatin1String("--skip-header")) {
       out.skipHeader = true;
     } else if (a == QLatin1String("--delimiter") && hasValue) {
-      const QString d = args.at(++i);
-      out.delimiter = d.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t") : d;
+      out.delimiter = qv::cli::delimiterArgument(args.at(++i));
       if (out.delimiter->isEmpty())
-        return QStringLiteral("No delimiter specified!");
+        return qv::cli::noDelimiterMessage();
     } else if (a == QLatin1String("--output") && hasValue) {
       out.outputPdf = args.at(++i);
     } else if (a == QLatin1String("--printer") && hasValue) {
       out.printerName = args.at(++i);
     } else if (a == QLatin1String("--rows") && hasValue) {
-      const QString error = parseRows(args.at(++i), out.rows);
+      const QString error = qv::cli::parseRecordRows(args.at(++i), out.rows);
       if (!error.isEmpty())
         return error;
     } else if (a.startsWith(QLatin1String("--")) || positional.size() == 2) {

@@ -1,6 +1,7 @@
 // Model → QTextDocument. Paragraphs become blocks, text runs characters with their style and item shell as
 // format properties, pictures image resources, markers QTextLists, tables QTextTables.
 #include "platform/editor/bridge_format.h"
+#include "platform/text/edit_block.h"
 #include "platform/editor/document_bridge.h"
 
 #include <QAtomicInt>
@@ -367,10 +368,11 @@ void toQTextDocument(const Document& d, QTextDocument& out)
   out.clear();
   setDocumentShell(out, d);
   QTextCursor c(&out);
-  c.beginEditBlock();
-  Writer w(d, out);
-  w.writeItems(c, d.items, true);
-  c.endEditBlock();
+  {
+    const EditBlock step(c);
+    Writer w(d, out);
+    w.writeItems(c, d.items, true);
+  }
   out.clearUndoRedoStacks();
   out.setModified(false);
 }

@@ -1,6 +1,7 @@
 // Smart-mode walk of a QTextDocument for the interactive spell check, word at the caret, auto-correct.
 // QtGui only: no widgets.
 #include "platform/spell/document_spelling.h"
+#include "platform/text/edit_block.h"
 
 #include "platform/spell/spell_checker.h"
 #include "platform/text/word_count.h"
@@ -103,9 +104,10 @@ void DocumentTextSource::replace(int offset, int length, const QString& text)
   QTextCursor cursor(m_document);
   cursor.setPosition(m_current.position() + offset);
   cursor.setPosition(m_current.position() + offset + length, QTextCursor::KeepAnchor);
-  cursor.beginEditBlock();
-  cursor.insertText(text);
-  cursor.endEditBlock();
+  {
+    const EditBlock step(cursor);
+    cursor.insertText(text);
+  }
   m_selection = QTextCursor();
 }
 
@@ -152,9 +154,10 @@ bool autoCorrectBeforeCursor(QTextCursor& cursor, const SpellChecker& checker)
   const QString replacement = checker.autoCorrect(word.selectedText());
   if (replacement.isEmpty())
     return false;
-  word.beginEditBlock();
-  word.insertText(replacement);
-  word.endEditBlock();
+  {
+    const EditBlock step(word);
+    word.insertText(replacement);
+  }
   cursor.setPosition(word.position());
   return true;
 }
