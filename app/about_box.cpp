@@ -70,7 +70,7 @@ QString programFileDate(const QString& programPath)
   return info.lastModified().toString(QStringLiteral("yyyy.MM.dd"));
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(productName());
@@ -94,7 +94,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TAboutBox::showAsSplash()
+void AboutBox::showAsSplash()
 {
   m_ok->hide();
   layout()->setContentsMargins(0, 0, 0, 0);
@@ -105,12 +105,12 @@ void TAboutBox::showAsSplash()
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString TAboutBox::versionText() const
+QString AboutBox::versionText() const
 {
   return m_version->text();
 }
 
-QString TAboutBox::dateText() const
+QString AboutBox::dateText() const
 {
   return m_date->text();
 }

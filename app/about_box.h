@@ -15,10 +15,10 @@ QString fileVersion();
 // The program file's modification date as "yyyy.mm.dd" (empty when the file cannot be read).
 QString programFileDate(const QString& programPath);
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
 public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+  explicit AboutBox(QWidget* parent = nullptr);
   // Sized to its picture panel, borderless, on top, painted at once.
   void showAsSplash();
   QString versionText() const;

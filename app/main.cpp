@@ -13,6 +13,6 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   qv::app::Startup startup(QCoreApplication::arguments().mid(1), qv::formats::standardDocumentFormats());
   startup.createWindows();
-  qv::app::armStartupProbe(startup.Form3()->RichViewEdit1);
+  qv::app::armStartupProbe(startup.mainWindow()->editor());
   return startup.run();
 }

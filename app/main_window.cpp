@@ -1,4 +1,4 @@
-// TForm3's life: FormCreate's sixteen steps, FormShow, the status panels, closing and the Help menu.
+// MainWindow's life: FormCreate's sixteen steps, FormShow, the status panels, closing and the Help menu.
 #include "app/main_window.h"
 
 #include "app/about_box.h"
@@ -60,7 +60,7 @@ void MainWindowPrompts::beep()
   QApplication::beep();
 }
 
-TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& parameters,
+MainWindow::MainWindow(qv::editor::ActionSet* actions, const QStringList& parameters,
                std::shared_ptr<MainWindowPrompts> prompts, QWidget* splash, QWidget* parent)
     : QMainWindow(parent), m_actions(actions), m_prompts(prompts ? std::move(prompts)
                                                                  : std::make_shared<MainWindowPrompts>()),
@@ -75,7 +75,7 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   buildToolbars();
   buildMenus();
   buildStatusBar();
-  m_actions->setEditor(RichViewEdit1);
+  m_actions->setEditor(m_editor);
   m_actions->saveAction()->setPrompts(m_prompts);
   createSpelling();
   connectEditingCommands();
@@ -85,63 +85,63 @@ TForm3::TForm3(qv::editor::TrvActionsResource* actions, const QStringList& param
   FormCreate(parameters);
 }
 
-TForm3::~TForm3()
+MainWindow::~MainWindow()
 {
   FormDestroy();
 }
 
-void TForm3::FormCreate(const QStringList& parameters)
+void MainWindow::FormCreate(const QStringList& parameters)
 {
   auto step = [](int n) { logStartup(QStringLiteral("FormCreate %1").arg(n)); };
   step(1);
-  connect(m_actions->saveAction(), &qv::editor::TrvActionSave::documentFileChanged, this,
-          &TForm3::DocumentFileChange);
+  connect(m_actions->saveAction(), &qv::editor::SaveAction::documentFileChanged, this,
+          &MainWindow::documentFileChange);
   // The colour actions have no picker yet; their show/hide events get hooked when they do.
-  step(2); // hints: every action's status tip reaches ApplicationHint through event()
+  step(2); // hints: every action's status tip reaches showHint through event()
   step(3);
-  cmbFont->setCompleter(nullptr);
-  cmbFontSize->setCompleter(nullptr);
-  connect(cmbFont, &QComboBox::activated, this, &TForm3::cmbFontClick);
-  connect(cmbFontSize, &QComboBox::activated, this, &TForm3::cmbFontSizeClick);
-  connect(cmbFont->lineEdit(), &QLineEdit::editingFinished, this, &TForm3::cmbFontClick);
-  connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, &TForm3::cmbFontSizeClick);
-  connect(RichViewEdit1, &QTextEdit::currentCharFormatChanged, this, &TForm3::RichViewEdit1CurTextStyleChanged);
-  connect(RichViewEdit1, &qv::editor::RichViewEdit::change, this, &TForm3::RvChange);
-  connect(RichViewEdit1, &qv::editor::RichViewEdit::mouseMoveOverLink, this, &TForm3::RVMouseMove);
+  m_fontBox->setCompleter(nullptr);
+  m_fontSizeBox->setCompleter(nullptr);
+  connect(m_fontBox, &QComboBox::activated, this, &MainWindow::applyFontBox);
+  connect(m_fontSizeBox, &QComboBox::activated, this, &MainWindow::applyFontSizeBox);
+  connect(m_fontBox->lineEdit(), &QLineEdit::editingFinished, this, &MainWindow::applyFontBox);
+  connect(m_fontSizeBox->lineEdit(), &QLineEdit::editingFinished, this, &MainWindow::applyFontSizeBox);
+  connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &MainWindow::updateFontBoxes);
+  connect(m_editor, &qv::editor::RichViewEdit::change, this, &MainWindow::markModified);
+  connect(m_editor, &qv::editor::RichViewEdit::mouseMoveOverLink, this, &MainWindow::showLinkUnderMouse);
   step(4);
-  DocFileName = QStringLiteral("Untitled");
-  DocFilePath.clear();
+  m_docFileName = QStringLiteral("Untitled");
+  m_docFilePath.clear();
   step(5);
   createMostRecentFiles();
   step(6);
   if (m_splash && m_splash->isVisible())
     m_splash->hide();
   step(7);
-  OpenCommandLine(parameters);
+  openCommandLine(parameters);
   step(8);
-  RestoreLanguage();
+  restoreLanguage();
   step(9);
-  ReadClipping();
+  restoreClipping();
   step(10);
   loadToolbarLayout();
   step(11);
-  LocalizeMainWindow();
+  localizeMainWindow();
   step(12);
-  UpdateTextWidth();
+  updateTextWidth();
   step(13);
   m_panels[1]->clear();
   step(14);
-  LoadPreferences();
+  loadPreferences();
   step(15);
   item(QStringLiteral("TBItem63"))->setChecked(false);
-  RichViewEdit1CurTextStyleChanged();
+  updateFontBoxes();
   applyLiveSpelling();
-  RichViewEdit1->setModified(false);
+  m_editor->setModified(false);
   step(16);
-  LookForCompanions();
+  lookForCompanions();
 }
 
-void TForm3::OpenCommandLine(const QStringList& parameters)
+void MainWindow::openCommandLine(const QStringList& parameters)
 {
   const CommandLineRequest request = interpretCommandLine(
       parameters, [](const QString& name) { return QFileInfo(name).isFile(); });
@@ -155,89 +155,89 @@ void TForm3::OpenCommandLine(const QStringList& parameters)
     return;
   case CommandLineKind::OpenNative:
   case CommandLineKind::OpenRtf:
-    DocFileName = QFileInfo(request.fileName).fileName();
-    DocFilePath = request.fileName;
+    m_docFileName = QFileInfo(request.fileName).fileName();
+    m_docFilePath = request.fileName;
     m_actions->openAction()->openDocument(request.fileName, request.kind == CommandLineKind::OpenNative
                                                                 ? qv::doc::FormatIds::Native
                                                                 : qv::doc::FormatIds::Rtf);
-    showOpenWarnings(DocFileName, m_actions->saveAction()->record().warnings);
+    showOpenWarnings(m_docFileName, m_actions->saveAction()->record().warnings);
     return;
   case CommandLineKind::OtherType:
-    DocFileName = QStringLiteral("Untitled");
-    DocFilePath.clear();
+    m_docFileName = QStringLiteral("Untitled");
+    m_docFilePath.clear();
     m_actions->newAction()->newDocument(/*askFirst=*/true);
     return;
   }
 }
 
-void TForm3::showEvent(QShowEvent* e)
+void MainWindow::showEvent(QShowEvent* e)
 {
   QMainWindow::showEvent(e);
   if (!e->spontaneous())
     FormShow();
 }
 
-void TForm3::FormShow()
+void MainWindow::FormShow()
 {
   logStartup(QStringLiteral("FormShow"));
-  Associate();
-  RichViewEdit1->setFocus();
-  FoldPanel1->hide();
+  associateFileType();
+  m_editor->setFocus();
+  m_foldPanel->hide();
   item(QStringLiteral("MailMerge1"))->setChecked(false);
 }
 
-void TForm3::Associate()
+void MainWindow::associateFileType()
 {
   QFile icon(QStringLiteral(":/icons/quorvale.svg"));
   const QByteArray svg = icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
   qv::shell::associate(QCoreApplication::applicationFilePath(), svg);
 }
 
-bool TForm3::event(QEvent* e)
+bool MainWindow::event(QEvent* e)
 {
   if (e->type() == QEvent::StatusTip) {
-    ApplicationHint(static_cast<QStatusTipEvent*>(e)->tip());
+    showHint(static_cast<QStatusTipEvent*>(e)->tip());
     return true;
   }
   return QMainWindow::event(e);
 }
 
-void TForm3::ApplicationHint(const QString& hint)
+void MainWindow::showHint(const QString& hint)
 {
   m_panels[0]->setText(hint);
 }
 
-QString TForm3::statusText(int panel) const
+QString MainWindow::statusText(int panel) const
 {
   return m_panels[panel]->text();
 }
 
-void TForm3::RvChange()
+void MainWindow::markModified()
 {
   m_panels[1]->setText(qv::LanguageTable::shared().text(qv::lang::Modified));
-  RVRuler1->refresh();
+  m_ruler->refresh();
 }
 
-void TForm3::RVMouseMove(int linkId)
+void MainWindow::showLinkUnderMouse(int linkId)
 {
   if (linkId < 0) {
     m_panels[2]->setText(QStringLiteral("Brightfold"));
     return;
   }
   QString format = qv::LanguageTable::shared().text(qv::lang::LinkFormat);
-  m_panels[2]->setText(format.replace(QLatin1String("%s"), RichViewEdit1->linkTarget(linkId)));
+  m_panels[2]->setText(format.replace(QLatin1String("%s"), m_editor->linkTarget(linkId)));
 }
 
-void TForm3::DocumentFileChange(const QString& fileName, const QString&, bool isNew)
+void MainWindow::documentFileChange(const QString& fileName, const QString&, bool isNew)
 {
-  DocFileName = QFileInfo(fileName).fileName();
+  m_docFileName = QFileInfo(fileName).fileName();
   // A new document's record holds only the default name; it has no path yet.
-  DocFilePath = isNew && DocFileName == fileName ? QString() : fileName;
+  m_docFilePath = isNew && m_docFileName == fileName ? QString() : fileName;
   for (const char* name : {"rvActionPrint1", "rvActionQuickPrint1"})
-    rv(QLatin1String(name))->setProperty("Title", DocFileName);
-  const QString captionName = isNew ? DocFileName + QStringLiteral(" (*)") : DocFileName;
-  if (!isNew && m_actions->documentFormats().isRecentFileType(DocFileName))
-    MostRecentFiles1->AddFile(fileName);
+    rv(QLatin1String(name))->setProperty("Title", m_docFileName);
+  const QString captionName = isNew ? m_docFileName + QStringLiteral(" (*)") : m_docFileName;
+  if (!isNew && m_actions->documentFormats().isRecentFileType(m_docFileName))
+    m_recentFiles->AddFile(fileName);
   setWindowTitle(QStringLiteral("Quorvale Ember : ") + captionName);
   m_openWarnings->hide(); // it spoke of the document before
   m_panels[0]->clear();
@@ -245,15 +245,15 @@ void TForm3::DocumentFileChange(const QString& fileName, const QString&, bool is
   m_panels[2]->setText(QStringLiteral("Brightfold"));
 }
 
-bool TForm3::FormCloseQuery()
+bool MainWindow::FormCloseQuery()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return false;
-  RichViewEdit1->clearDocument();
+  m_editor->clearDocument();
   return true;
 }
 
-void TForm3::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
   if (m_countingWords) { // the word count is still walking the document
     m_prompts->beep();
@@ -268,29 +268,29 @@ void TForm3::closeEvent(QCloseEvent* e)
   e->accept();
 }
 
-void TForm3::FormDestroy()
+void MainWindow::FormDestroy()
 {
   // Leaving the font boxes while the window is torn down must not reach the editor.
-  cmbFont->lineEdit()->disconnect(this);
-  cmbFontSize->lineEdit()->disconnect(this);
-  for (QObject* watched : {static_cast<QObject*>(RichViewEdit1), static_cast<QObject*>(RichViewEdit1->viewport()),
-                           static_cast<QObject*>(cmbFont->lineEdit()), static_cast<QObject*>(cmbFontSize->lineEdit())})
+  m_fontBox->lineEdit()->disconnect(this);
+  m_fontSizeBox->lineEdit()->disconnect(this);
+  for (QObject* watched : {static_cast<QObject*>(m_editor), static_cast<QObject*>(m_editor->viewport()),
+                           static_cast<QObject*>(m_fontBox->lineEdit()), static_cast<QObject*>(m_fontSizeBox->lineEdit())})
     watched->removeEventFilter(this);
   saveToolbarLayout();
 }
 
-void TForm3::mitExitClick()
+void MainWindow::exitProgram()
 {
   close();
 }
 
-void TForm3::AboutQuorvale1Click()
+void MainWindow::showAboutBox()
 {
-  if (AboutBox)
-    AboutBox->exec();
+  if (m_aboutBox)
+    m_aboutBox->exec();
 }
 
-void TForm3::QuorvaleHelp1Click()
+void MainWindow::showHelp()
 {
   if (!QFileInfo::exists(HelpFile)) {
     m_prompts->showMessage(QStringLiteral("The help file %1 is not available.").arg(QDir::toNativeSeparators(HelpFile)));
@@ -300,64 +300,64 @@ void TForm3::QuorvaleHelp1Click()
     m_prompts->showMessage(QStringLiteral("The help file %1 cannot be opened.").arg(QDir::toNativeSeparators(HelpFile)));
 }
 
-void TForm3::MailMerge1Click()
+void MainWindow::toggleMailMergePanel()
 {
   QAction* a = item(QStringLiteral("MailMerge1"));
-  FoldPanel1->setVisible(a->isChecked());
+  m_foldPanel->setVisible(a->isChecked());
   if (!a->isChecked())
     return;
-  const int total = Splitter2->height();
-  Splitter2->setSizes({kFoldPanelHeight, qMax(0, total - kFoldPanelHeight)});
+  const int total = m_splitter->height();
+  m_splitter->setSizes({kFoldPanelHeight, qMax(0, total - kFoldPanelHeight)});
 }
 
-void TForm3::cmbFontClick()
+void MainWindow::applyFontBox()
 {
   if (UpdatingStyleControls)
     return;
-  const QString typed = cmbFont->currentText().trimmed();
+  const QString typed = m_fontBox->currentText().trimmed();
   // Compared with the family the caret's font resolves to (Arial shows as its metric twin), so leaving the
   // box unchanged changes nothing.
-  const QFont current = RichViewEdit1->currentCharFormat().font();
+  const QFont current = m_editor->currentCharFormat().font();
   if (typed.isEmpty() || typed == current.family() || typed == QFontInfo(current).family())
     return;
-  const int index = cmbFont->findText(typed, Qt::MatchFixedString);
+  const int index = m_fontBox->findText(typed, Qt::MatchFixedString);
   if (index < 0) {
     m_prompts->beep();
     return;
   }
-  cmbFont->setCurrentIndex(index);
+  m_fontBox->setCurrentIndex(index);
   QTextCharFormat f;
-  f.setFontFamilies({cmbFont->itemText(index)});
-  RichViewEdit1->mergeCurrentCharFormat(f);
+  f.setFontFamilies({m_fontBox->itemText(index)});
+  m_editor->mergeCurrentCharFormat(f);
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
-void TForm3::cmbFontSizeClick()
+void MainWindow::applyFontSizeBox()
 {
   if (UpdatingStyleControls)
     return;
   bool ok = false;
-  const int size = cmbFontSize->currentText().trimmed().toInt(&ok);
+  const int size = m_fontSizeBox->currentText().trimmed().toInt(&ok);
   if (!ok || size <= 0) {
     m_prompts->beep();
     return;
   }
-  if (qFuzzyCompare(double(size), RichViewEdit1->currentCharFormat().font().pointSizeF()))
+  if (qFuzzyCompare(double(size), m_editor->currentCharFormat().font().pointSizeF()))
     return;
   QTextCharFormat f;
   f.setFontPointSize(size);
-  RichViewEdit1->mergeCurrentCharFormat(f);
+  m_editor->mergeCurrentCharFormat(f);
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
-void TForm3::RichViewEdit1CurTextStyleChanged()
+void MainWindow::updateFontBoxes()
 {
   UpdatingStyleControls = true;
-  const QFont font = RichViewEdit1->currentCharFormat().font();
-  cmbFont->setCurrentFont(font);
-  cmbFontSize->setEditText(QString::number(font.pointSizeF()));
+  const QFont font = m_editor->currentCharFormat().font();
+  m_fontBox->setCurrentFont(font);
+  m_fontSizeBox->setEditText(QString::number(font.pointSizeF()));
   UpdatingStyleControls = false;
 }
 

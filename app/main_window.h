@@ -1,4 +1,4 @@
-// The main window TForm3: menus, docked toolbars, ruler, editor, status bar and the Mail Merge fold panel;
+// The main window MainWindow: menus, docked toolbars, ruler, editor, status bar and the Mail Merge fold panel;
 // start-up (FormCreate/FormShow) and closing. Handlers keep their given names; logic lives in app/ helpers.
 #pragma once
 
@@ -31,7 +31,7 @@ struct Document;
 
 namespace qv {
 class LanguageTable;
-class TMostRecentFiles;
+class MostRecentFiles;
 } // namespace qv
 
 namespace qv {
@@ -42,20 +42,20 @@ class LiveSpellingTracker;
 } // namespace qv
 
 namespace qv::formats {
-class TRVOfficeConverter;
+class OfficeConverter;
 } // namespace qv::formats
 
 namespace qv::editor {
 class RichViewEdit;
 class RVRuler;
-class TrvActionsResource;
+class ActionSet;
 } // namespace qv::editor
 
 namespace qv::app {
 
 class OpenWarningsBar;
-class TAboutBox;
-class TPasswordDlg;
+class AboutBox;
+class PasswordDialog;
 
 // The tags of View › Toolbars' items (their QAction data): which bar each one shows and hides.
 enum class ViewTag { StatusBar = 20, FileOperations, Table, TableBorders, Font, Formatting, Editor };
@@ -88,47 +88,54 @@ public:
   virtual bool runOpenDialog(OpenDialogState& ocd);
 };
 
-class TForm3 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
   // splash is hidden during FormCreate when visible; parameters are the command line without the program.
-  TForm3(qv::editor::TrvActionsResource* actions, const QStringList& parameters,
+  MainWindow(qv::editor::ActionSet* actions, const QStringList& parameters,
          std::shared_ptr<MainWindowPrompts> prompts = {}, QWidget* splash = nullptr, QWidget* parent = nullptr);
-  ~TForm3() override;
+  ~MainWindow() override;
 
-  QString DocFileName;
-  QString DocFilePath;
+  // DocFileName and DocFilePath: the display name and full path of the current document ("Untitled" and no
+  // path for a new one).
+  QString docFileName() const { return m_docFileName; }
+  void setDocFileName(const QString& name) { m_docFileName = name; }
+  QString docFilePath() const { return m_docFilePath; }
   QString ProgramFolder;
   QString PdfOutputFolder, PdfExtractFolder, ChmExtractFolder, TempFolder, PersonalFolder, CommonFolder;
   QString SpreadsheetProgram, OrganizerProgram, ContactProgram, WordDocumentProgram;
   bool MergeAborted = false;
   bool UpdatingStyleControls = false;
-  TAboutBox* AboutBox = nullptr; // the Help menu's about box, set by the start-up
+  // The Help menu's about box, set by the start-up; none: Help › About does nothing.
+  AboutBox* aboutBox() const { return m_aboutBox; }
+  void setAboutBox(AboutBox* box) { m_aboutBox = box; }
   QString HelpFile;
-  qv::TMostRecentFiles* MostRecentFiles1 = nullptr; // owned by the window; saves the list when destroyed
-  // The spell checker's and thesaurus's own interface languages, set by LocalizeMainWindow.
+  qv::MostRecentFiles* recentFiles() const { return m_recentFiles; }
+  // The spell checker's and thesaurus's own interface languages, set by localizeMainWindow.
   QString SpellCheckerInterfaceLanguage = QStringLiteral("English");
   QString ThesaurusInterfaceLanguage = QStringLiteral("English");
   // Document life cycle (main_window_file.cpp, main_window_pdf.cpp).
   OpenDialogState OCD;
-  TPasswordDlg* PasswordDlg = nullptr; // the long-lived prompt, set by the start-up; made on demand otherwise
-  qv::formats::TRVOfficeConverter* rvc = nullptr; // owned by the window
+  // The long-lived password prompt, set by the start-up; without it one is made on demand.
+  void setPasswordDialog(PasswordDialog* dialog) { m_passwordDialog = dialog; }
 
-  qv::editor::RichViewEdit* RichViewEdit1 = nullptr;
-  qv::editor::RVRuler* RVRuler1 = nullptr;
+  // The window's parts; the window owns them.
+  qv::editor::RichViewEdit* editor() const { return m_editor; }
+  qv::editor::RVRuler* ruler() const { return m_ruler; }
+  QWidget* foldPanel() const { return m_foldPanel; }
+  qv::MailMergePanel* mailMergePanel() const { return m_mailMergePanel; }
+  QFontComboBox* fontBox() const { return m_fontBox; }
+  QComboBox* fontSizeBox() const { return m_fontSizeBox; }
   QToolBar *OperationsTB = nullptr, *FontTB = nullptr, *FormattingTB = nullptr, *EditorTB = nullptr;
   QToolBar *TableTB = nullptr, *TableBdrTB = nullptr;
-  QWidget* FoldPanel1 = nullptr;
-  qv::MailMergePanel* MailMergePanel1 = nullptr;
-  QSplitter* Splitter2 = nullptr;
-  QFontComboBox* cmbFont = nullptr;
-  QComboBox* cmbFontSize = nullptr;
 
+  // The menu or toolbar item (a window action or an editing action) of that given object name, as the language
+  // tables, the stored layout and the tests name them ("TBItem63", "rvActionSave1"); the name must exist.
   QAction* item(const QString& objectName) const;
   QString statusText(int panel) const;
   // What the notice of the opened document's warnings says; empty while it is hidden.
   QString openWarningsText() const;
-  qv::editor::TrvActionsResource* actions() const { return m_actions; }
+  qv::editor::ActionSet* actions() const { return m_actions; }
   bool clipPrintMargins() const { return m_clipMargins; }
   // The page setup's margin unit (the ruler shows the same unit).
   qv::Units pageSetupUnits() const { return m_marginUnits; }
@@ -145,78 +152,78 @@ public:
   qv::LiveSpellingTracker* liveSpelling() const { return m_liveSpelling; }
   bool isCountingWords() const { return m_countingWords; }
   // Keys in the editor before they take effect (an event filter calls them); public for tests.
-  void RichViewEdit1KeyDown(int key);
-  void RichViewEdit1KeyPress(QChar key);
-  bool RichViewEdit1SpellingCheck(const QString& word) const;
-  QString RichViewEdit1ReadHyperlink(const QString& target, bool addressDropped);
-  QString RichViewEdit1WriteHyperlink(int linkId) const;
-  QString RichViewEdit1URLNeeded(int linkId) const;
+  void editorKeyDown(int key);
+  void editorKeyPress(QChar key);
+  bool isWordCorrect(const QString& word) const;
+  QString readHyperlink(const QString& target, bool addressDropped);
+  QString writeHyperlink(int linkId) const;
+  QString linkUrl(int linkId) const;
   // Page layout and printing (main_window_print.cpp). The page settings in use (margins, header, footer of the
   // document; fonts and first page number of the run) and the current printer, whose paper the pages take.
   const qv::PageSettings& pageSettings() const { return m_pageSettings; }
   QPrinter* printer() const { return m_printer.get(); }
   // The printable width and height in screen pixels; nothing when no printer is installed.
   std::optional<QSize> GetPrintableArea() const;
-  void RVPrint1Formatting(int pageCompleted, qv::ProgressStep step);
-  void RVPrint1SendingToPrinter(int pageCompleted, qv::ProgressStep step);
+  void showFormattingProgress(int pageCompleted, qv::ProgressStep step);
+  void showPrintingProgress(int pageCompleted, qv::ProgressStep step);
 
 Q_SIGNALS:
   // "Auto Spell Check" changed or was re-applied: live spelling starts (true) or its marks are cleared.
   void liveSpellingRequested(bool on);
 
 public Q_SLOTS:
-  void ApplicationHint(const QString& hint);
-  void RvChange();
-  void RVMouseMove(int linkId);
-  void DocumentFileChange(const QString& fileName, const QString& format, bool isNew);
-  void mitExitClick();
-  void AboutQuorvale1Click();
-  void QuorvaleHelp1Click();
-  void ToolBarCheck();
-  void ToggleViewable();
-  void MailMerge1Click();
-  void ClipPrintMarginsClick();
-  void TBItem54Click();
-  void TBItem63Click();
-  void Preferences1Click();
-  void LocalizeClick();
-  void MostRecentFiles1MenuClick(const QString& fileName);
-  void ContactManager1Click();
-  void PIM1Click();
-  void Spreadsheet1Click();
-  void WordDocument1Click();
-  void cmbFontClick();
-  void cmbFontSizeClick();
-  void RichViewEdit1CurTextStyleChanged();
-  void RichViewEdit1CurParaStyleChanged();
+  void showHint(const QString& hint);
+  void markModified();
+  void showLinkUnderMouse(int linkId);
+  void documentFileChange(const QString& fileName, const QString& format, bool isNew);
+  void exitProgram();
+  void showAboutBox();
+  void showHelp();
+  void updateToolbarChecks();
+  void toggleViewable();
+  void toggleMailMergePanel();
+  void toggleClipPrintMargins();
+  void toggleStretched();
+  void toggleLiveSpelling();
+  void editPreferences();
+  void chooseLanguage();
+  void openRecentFile(const QString& fileName);
+  void startContactManager();
+  void startOrganizer();
+  void startSpreadsheet();
+  void startWordDocumentEditor();
+  void applyFontBox();
+  void applyFontSizeBox();
+  void updateFontBoxes();
+  void updateListButtons();
   void InsertDateTimeClick();
-  void InsertStandardDateTime();
+  void insertStandardDateTime();
   void DTSelect();
-  void WordCount1Click();
-  void DelimitedTable1Click();
-  void RichViewEdit1Jump(int linkId);
-  void RvSpellCheck();
-  void RvThesarus();
-  void SpellCheckOptions1Click();
+  void countWords();
+  void insertDelimitedTable();
+  void followLink(int linkId);
+  void checkSpelling();
+  void lookUpThesaurus();
+  void editSpellCheckOptions();
   void RVAddictSpell31ParserIgnoreWord(const QString& word);
-  void LoadPreferences();
-  void UpdateTextWidth();
-  void LocalizeMainWindow();
+  void loadPreferences();
+  void updateTextWidth();
+  void localizeMainWindow();
   // Step 16 of FormCreate: companions in ProgramFolder; menu items enabled exactly when found.
-  void LookForCompanions();
-  void Load1Click();
-  void Import1Click();
+  void lookForCompanions();
+  void openFile();
+  void importFile();
   // The PDF object's events: false from the password prompt stops loading.
-  bool gtPDFDocument1Password(QString& password);
-  void gtPDFDocument1Warning(const QString& message);
-  void PageSetup1Click();
-  void TBItem15Click();
-  void RVAControlPanel1MarginsChanged();
-  void ReadPageProperties();
-  void WritePageProperties();
-  void rvActionPrint1Execute();
-  void rvActionQuickPrint1Execute();
-  void rvActionPrintPreview1Execute();
+  bool askPdfPassword(QString& password);
+  void showPdfWarning(const QString& message);
+  void pageSetup();
+  void selectPrinter();
+  void marginsChanged();
+  void readPageProperties();
+  void writePageProperties();
+  void printDocument();
+  void quickPrint();
+  void printPreview();
 
 protected:
   bool event(QEvent* e) override;
@@ -227,19 +234,19 @@ protected:
 private:
   void connectMailMerge();
   void connectPrinting();
-  bool rvActionPageSetup1Execute();
+  bool runPageSetup();
   void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);
   void setMaxTextWidth(int width);
   void FormCreate(const QStringList& parameters);
   void FormShow();
   bool FormCloseQuery();
   void FormDestroy();
-  void Associate();
-  void OpenCommandLine(const QStringList& parameters);
-  void RestoreLanguage();
-  void ReadClipping();
+  void associateFileType();
+  void openCommandLine(const QStringList& parameters);
+  void restoreLanguage();
+  void restoreClipping();
   void createMostRecentFiles();
-  void ResetEditor();
+  void resetEditor();
   // Live spelling follows "Auto Spell Check": started when checked, its results cleared otherwise.
   void applyLiveSpelling();
 
@@ -253,6 +260,8 @@ private:
   void setCaption(const QString& name, const QString& caption);
   void setHint(const QString& name, const QString& hint);
   QMenu* menu(const QString& objectName) const;
+  // item() for names that may be a sub-menu instead: nothing when no action has the name.
+  QAction* findItem(const QString& objectName) const;
 
   // Document life cycle (main_window_file.cpp, main_window_pdf.cpp)
   void connectFileCommands();
@@ -275,7 +284,7 @@ private:
   void buildEditingMenus();
   void buildToolMenus();
   QMenu* addMenu(QWidget* parent, const QString& title, const QString& name);
-  QAction* windowAction(const QString& name, const QString& caption, void (TForm3::*handler)() = nullptr,
+  QAction* windowAction(const QString& name, const QString& caption, void (MainWindow::*handler)() = nullptr,
                         const QString& shortcut = {});
   QAction* rv(const QString& actionName) const;
   QToolBar* makeToolbar(const QString& name, const QString& caption);
@@ -294,7 +303,7 @@ private:
   // Editing commands and views (main_window_editing.cpp, main_window_spelling.cpp)
   void connectEditingCommands();
   void createSpelling();
-  void cmbKeyPress(QObject* box, int key);
+  void fontBoxKeyPress(QObject* box, int key);
   void insertTypedText(const QString& text);
   void autoCorrectBeforeCaret();
   void detectAddressBeforeCaret();
@@ -303,7 +312,20 @@ private:
   bool paintSpellingMarks(QEvent* paint);
   bool dropAddresses(QDropEvent* e);
 
-  qv::editor::TrvActionsResource* m_actions;
+  qv::editor::ActionSet* m_actions;
+  QString m_docFileName;
+  QString m_docFilePath;
+  qv::MostRecentFiles* m_recentFiles = nullptr; // saves the list when destroyed
+  qv::formats::OfficeConverter* m_officeConverter = nullptr;
+  qv::editor::RichViewEdit* m_editor = nullptr;
+  qv::editor::RVRuler* m_ruler = nullptr;
+  QWidget* m_foldPanel = nullptr;
+  qv::MailMergePanel* m_mailMergePanel = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QFontComboBox* m_fontBox = nullptr;
+  QComboBox* m_fontSizeBox = nullptr;
+  AboutBox* m_aboutBox = nullptr;
+  PasswordDialog* m_passwordDialog = nullptr;
   std::shared_ptr<MainWindowPrompts> m_prompts;
   QWidget* m_splash;
   QLabel* m_panels[3] = {};

@@ -1,4 +1,4 @@
-// TForm3's editing commands: font boxes and list buttons following the caret, date and time insertion, word
+// MainWindow's editing commands: font boxes and list buttons following the caret, date and time insertion, word
 // count, delimited tables, keys (auto-correct, automatic links) and hyperlinks. Rules live in platform/text,
 // platform/spell and merge/; here they are applied to the editor.
 #include "app/main_window.h"
@@ -104,22 +104,22 @@ bool isLinkFormat(const QTextCharFormat& f)
 
 } // namespace
 
-void TForm3::connectEditingCommands()
+void MainWindow::connectEditingCommands()
 {
-  using T = TForm3;
+  using T = MainWindow;
   const auto hook = [this](const char* name, void (T::*handler)()) {
     QAction* a = item(QLatin1String(name));
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, handler);
   };
-  hook("WordCount1", &T::WordCount1Click);
-  hook("DelimitedTable1", &T::DelimitedTable1Click);
-  hook("SpellCheck1", &T::RvSpellCheck);
-  hook("Thesarus1", &T::RvThesarus);
-  hook("TBItem18", &T::RvThesarus);
-  hook("SpellCheckOptions1", &T::SpellCheckOptions1Click);
-  hook("TBItem63", &T::TBItem63Click);
-  hook("TBSubmenuItem2", &T::InsertStandardDateTime);
+  hook("WordCount1", &T::countWords);
+  hook("DelimitedTable1", &T::insertDelimitedTable);
+  hook("SpellCheck1", &T::checkSpelling);
+  hook("Thesarus1", &T::lookUpThesaurus);
+  hook("TBItem18", &T::lookUpThesaurus);
+  hook("SpellCheckOptions1", &T::editSpellCheckOptions);
+  hook("TBItem63", &T::toggleLiveSpelling);
+  hook("TBSubmenuItem2", &T::insertStandardDateTime);
 
   QMenu* dateMenu = findChild<QMenu*>(QStringLiteral("Date1"));
   QMenu* timeMenu = findChild<QMenu*>(QStringLiteral("ime1"));
@@ -135,45 +135,45 @@ void TForm3::connectEditingCommands()
   if (auto* button = qobject_cast<QToolButton*>(OperationsTB->widgetForAction(item(QStringLiteral("TBSubmenuItem2")))))
     button->setPopupMode(QToolButton::MenuButtonPopup);
 
-  cmbFont->setInsertPolicy(QComboBox::NoInsert);
-  cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
-  cmbFont->lineEdit()->installEventFilter(this);
-  cmbFontSize->lineEdit()->installEventFilter(this);
-  RichViewEdit1->installEventFilter(this);
-  RichViewEdit1->viewport()->installEventFilter(this);
-  connect(RichViewEdit1, &QTextEdit::cursorPositionChanged, this, &T::RichViewEdit1CurParaStyleChanged);
+  m_fontBox->setInsertPolicy(QComboBox::NoInsert);
+  m_fontSizeBox->setInsertPolicy(QComboBox::NoInsert);
+  m_fontBox->lineEdit()->installEventFilter(this);
+  m_fontSizeBox->lineEdit()->installEventFilter(this);
+  m_editor->installEventFilter(this);
+  m_editor->viewport()->installEventFilter(this);
+  connect(m_editor, &QTextEdit::cursorPositionChanged, this, &T::updateListButtons);
   m_openUrl = [](const QString& target) { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
 }
 
 // Keys reach the editor and the font boxes through here before they take effect.
-bool TForm3::eventFilter(QObject* watched, QEvent* e)
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
-  if (e->type() == QEvent::Paint && watched == RichViewEdit1->viewport() && !m_paintingMarks)
+  if (e->type() == QEvent::Paint && watched == m_editor->viewport() && !m_paintingMarks)
     return paintSpellingMarks(e);
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
-    if (watched == cmbFont->lineEdit() || watched == cmbFontSize->lineEdit()) {
+    if (watched == m_fontBox->lineEdit() || watched == m_fontSizeBox->lineEdit()) {
       const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
       if (enter)
-        cmbKeyPress(watched, kReturnKeyCode);
+        fontBoxKeyPress(watched, kReturnKeyCode);
       return enter;
     }
-    if (watched == RichViewEdit1 && !RichViewEdit1->isReadOnly()) {
+    if (watched == m_editor && !m_editor->isReadOnly()) {
       const int k = key->key();
       if (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)
-        RichViewEdit1KeyDown(k == Qt::Key_Enter ? Qt::Key_Return : k);
+        editorKeyDown(k == Qt::Key_Enter ? Qt::Key_Return : k);
       if (key->text().size() == 1)
-        RichViewEdit1KeyPress(key->text().at(0));
+        editorKeyPress(key->text().at(0));
     }
   }
-  if (e->type() == QEvent::Drop && watched == RichViewEdit1->viewport() && dropAddresses(static_cast<QDropEvent*>(e)))
+  if (e->type() == QEvent::Drop && watched == m_editor->viewport() && dropAddresses(static_cast<QDropEvent*>(e)))
     return true;
-  if (e->type() == QEvent::MouseButtonRelease && watched == RichViewEdit1->viewport()) {
+  if (e->type() == QEvent::MouseButtonRelease && watched == m_editor->viewport()) {
     auto* mouse = static_cast<QMouseEvent*>(e);
     if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
-      const int link = RichViewEdit1->linkIdAt(mouse->position().toPoint());
+      const int link = m_editor->linkIdAt(mouse->position().toPoint());
       if (link >= 0) {
-        RichViewEdit1Jump(link);
+        followLink(link);
         return true;
       }
     }
@@ -181,19 +181,19 @@ bool TForm3::eventFilter(QObject* watched, QEvent* e)
   return QMainWindow::eventFilter(watched, e);
 }
 
-void TForm3::cmbKeyPress(QObject* box, int key)
+void MainWindow::fontBoxKeyPress(QObject* box, int key)
 {
   if (key != kReturnKeyCode)
     return;
-  if (box == cmbFont->lineEdit())
-    cmbFontClick();
+  if (box == m_fontBox->lineEdit())
+    applyFontBox();
   else
-    cmbFontSizeClick();
+    applyFontSizeBox();
 }
 
-void TForm3::RichViewEdit1CurParaStyleChanged()
+void MainWindow::updateListButtons()
 {
-  const QList<bool> numbered = listLevelsNumbered(RichViewEdit1->textCursor().block());
+  const QList<bool> numbered = listLevelsNumbered(m_editor->textCursor().block());
   const bool bullets = !numbered.isEmpty() && !numbered.contains(true);
   const bool numbering = !numbered.isEmpty() && !numbered.contains(false);
   UpdatingStyleControls = true;
@@ -208,14 +208,14 @@ void TForm3::RichViewEdit1CurParaStyleChanged()
 }
 
 // Inserted at the caret as if typed: one undo step, in the caret's current text style.
-void TForm3::insertTypedText(const QString& text)
+void MainWindow::insertTypedText(const QString& text)
 {
-  QTextCursor c = RichViewEdit1->textCursor();
-  c.insertText(text, RichViewEdit1->currentCharFormat());
-  RichViewEdit1->setTextCursor(c);
+  QTextCursor c = m_editor->textCursor();
+  c.insertText(text, m_editor->currentCharFormat());
+  m_editor->setTextCursor(c);
 }
 
-void TForm3::InsertDateTimeClick()
+void MainWindow::InsertDateTimeClick()
 {
   auto* a = qobject_cast<QAction*>(sender());
   if (!a)
@@ -223,12 +223,12 @@ void TForm3::InsertDateTimeClick()
   insertTypedText(qv::FormatDateTimeByKind(a->data().toInt(), m_clock()) + QLatin1Char(' '));
 }
 
-void TForm3::InsertStandardDateTime()
+void MainWindow::insertStandardDateTime()
 {
   insertTypedText(qv::FormatDateTimeByKind(qv::kStandardDateTimeKind, m_clock()) + QLatin1Char(' '));
 }
 
-void TForm3::DTSelect()
+void MainWindow::DTSelect()
 {
   const QDateTime now = m_clock();
   for (int kind = 0; kind < qv::kStandardDateTimeKind; ++kind) {
@@ -239,25 +239,25 @@ void TForm3::DTSelect()
 
 // The editor is read-only meanwhile, so the pending messages processed every 500 words cannot change the
 // document under the count; closing the window is refused (closeEvent).
-void TForm3::WordCount1Click()
+void MainWindow::countWords()
 {
   if (m_countingWords)
     return;
   m_countingWords = true;
-  const bool wasReadOnly = RichViewEdit1->isReadOnly();
-  RichViewEdit1->setReadOnly(true);
-  const qv::WordCountResult result = qv::countWordsAndCharacters(*RichViewEdit1->document(), [](qint64) {
+  const bool wasReadOnly = m_editor->isReadOnly();
+  m_editor->setReadOnly(true);
+  const qv::WordCountResult result = qv::countWordsAndCharacters(*m_editor->document(), [](qint64) {
     QCoreApplication::processEvents();
     return true;
   });
-  RichViewEdit1->setReadOnly(wasReadOnly);
+  m_editor->setReadOnly(wasReadOnly);
   m_countingWords = false;
   m_prompts->showMessage(qv::wordCountMessage(result.words, result.characters));
 }
 
-void TForm3::DelimitedTable1Click()
+void MainWindow::insertDelimitedTable()
 {
-  qv::TfrmImport dialog(this);
+  qv::CsvImportDialog dialog(this);
   dialog.setMessageSink([this](const QString& text) { m_prompts->showMessage(text); });
   if (m_prompts->runDialog(dialog) != QDialog::Accepted)
     return;
@@ -269,22 +269,22 @@ void TForm3::DelimitedTable1Click()
       qv::BuildDelimitedTable(file.lines, dialog.lineCount(), dialog.skipHeaderRow(), dialog.delimiter());
   if (!table)
     return;
-  qv::doc::Document insert = qv::editor::documentShell(*RichViewEdit1->document());
+  qv::doc::Document insert = qv::editor::documentShell(*m_editor->document());
   qv::doc::Item item;
   item.kind = qv::doc::ItemKind::Table;
   item.name = QStringLiteral("Table");
   item.table = qv::doc::Boxed<qv::doc::Table>(*table);
   item.setStartsParagraph();
   insert.items.push_back(std::move(item));
-  QTextCursor c = RichViewEdit1->textCursor();
+  QTextCursor c = m_editor->textCursor();
   {
     const qv::EditBlock step(c);
     qv::editor::insertItems(c, insert);
   }
-  RichViewEdit1->setTextCursor(c);
+  m_editor->setTextCursor(c);
 }
 
-void TForm3::RichViewEdit1KeyDown(int key)
+void MainWindow::editorKeyDown(int key)
 {
   if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Space)
     return;
@@ -293,26 +293,26 @@ void TForm3::RichViewEdit1KeyDown(int key)
   leaveLinkAtCaret();
 }
 
-void TForm3::RichViewEdit1KeyPress(QChar key)
+void MainWindow::editorKeyPress(QChar key)
 {
   const bool apostrophe = key == QLatin1Char('\'') || key == QChar(0x2019);
   if (apostrophe || (key != QLatin1Char(' ') && qv::isWordDelimiter(key)))
     autoCorrectBeforeCaret();
 }
 
-void TForm3::autoCorrectBeforeCaret()
+void MainWindow::autoCorrectBeforeCaret()
 {
-  if (!m_spellChecker || qv::isSymbolCharFormat(RichViewEdit1->currentCharFormat()))
+  if (!m_spellChecker || qv::isSymbolCharFormat(m_editor->currentCharFormat()))
     return;
-  QTextCursor c = RichViewEdit1->textCursor();
+  QTextCursor c = m_editor->textCursor();
   if (qv::autoCorrectBeforeCursor(c, *m_spellChecker))
-    RichViewEdit1->setTextCursor(c);
+    m_editor->setTextCursor(c);
 }
 
 // The address before the caret becomes a link in the hyperlink variant of its style (blue, underlined).
-void TForm3::detectAddressBeforeCaret()
+void MainWindow::detectAddressBeforeCaret()
 {
-  QTextCursor c = RichViewEdit1->textCursor();
+  QTextCursor c = m_editor->textCursor();
   if (c.hasSelection())
     return;
   const QTextBlock block = c.block();
@@ -327,7 +327,7 @@ void TForm3::detectAddressBeforeCaret()
     return;
   QTextCharFormat f;
   f.setAnchor(true);
-  f.setAnchorHref(RichViewEdit1ReadHyperlink(address.target, /*addressDropped=*/false));
+  f.setAnchorHref(readHyperlink(address.target, /*addressDropped=*/false));
   f.setForeground(QColor(0, 0, 255));
   f.setFontUnderline(true);
   link.mergeCharFormat(f);
@@ -335,9 +335,9 @@ void TForm3::detectAddressBeforeCaret()
 
 // At the end of a link the typing style goes back to the style without the link, so the key does not
 // lengthen it.
-void TForm3::leaveLinkAtCaret()
+void MainWindow::leaveLinkAtCaret()
 {
-  QTextCursor c = RichViewEdit1->textCursor();
+  QTextCursor c = m_editor->textCursor();
   if (c.hasSelection() || !isLinkFormat(c.charFormat()))
     return;
   QTextCursor next(c);
@@ -351,39 +351,39 @@ void TForm3::leaveLinkAtCaret()
   plain.clearForeground();
   plain.setFontUnderline(false);
   c.setCharFormat(plain);
-  RichViewEdit1->setTextCursor(c);
-  RichViewEdit1->setCurrentCharFormat(plain);
+  m_editor->setTextCursor(c);
+  m_editor->setCurrentCharFormat(plain);
 }
 
 // Dropped addresses (a link dragged from a browser or a file manager) arrive as links in the hyperlink
 // variant of the style at the drop point.
-bool TForm3::dropAddresses(QDropEvent* e)
+bool MainWindow::dropAddresses(QDropEvent* e)
 {
   const QMimeData* data = e->mimeData();
-  if (RichViewEdit1->isReadOnly() || !data->hasUrls() || data->hasHtml())
+  if (m_editor->isReadOnly() || !data->hasUrls() || data->hasHtml())
     return false;
-  QTextCursor c = RichViewEdit1->cursorForPosition(e->position().toPoint());
+  QTextCursor c = m_editor->cursorForPosition(e->position().toPoint());
   {
     const qv::EditBlock step(c);
     for (const QUrl& url : data->urls()) {
-      const QString target = RichViewEdit1ReadHyperlink(url.toString(), /*addressDropped=*/true);
-      QTextCharFormat f = RichViewEdit1->currentCharFormat();
+      const QString target = readHyperlink(url.toString(), /*addressDropped=*/true);
+      QTextCharFormat f = m_editor->currentCharFormat();
       f.setAnchor(true);
       f.setAnchorHref(target);
       f.setForeground(QColor(0, 0, 255));
       f.setFontUnderline(true);
       c.insertText(url.isLocalFile() ? url.toLocalFile() : url.toString(), f);
-      c.insertText(QStringLiteral(" "), RichViewEdit1->currentCharFormat());
+      c.insertText(QStringLiteral(" "), m_editor->currentCharFormat());
     }
   }
-  RichViewEdit1->setTextCursor(c);
+  m_editor->setTextCursor(c);
   e->acceptProposedAction();
   return true;
 }
 
-void TForm3::RichViewEdit1Jump(int linkId)
+void MainWindow::followLink(int linkId)
 {
-  const QString target = RichViewEdit1URLNeeded(linkId);
+  const QString target = linkUrl(linkId);
   if (target.isEmpty())
     return;
   if (m_openUrl && m_openUrl(target))
@@ -391,7 +391,7 @@ void TForm3::RichViewEdit1Jump(int linkId)
   m_prompts->showWarning(QStringLiteral("Error"), QStringLiteral("Cannot navigate to \"%1\"").arg(target));
 }
 
-QString TForm3::RichViewEdit1ReadHyperlink(const QString& target, bool)
+QString MainWindow::readHyperlink(const QString& target, bool)
 {
   QString t = target;
   t.remove(QLatin1Char('\r'));
@@ -399,14 +399,14 @@ QString TForm3::RichViewEdit1ReadHyperlink(const QString& target, bool)
   return t;
 }
 
-QString TForm3::RichViewEdit1WriteHyperlink(int linkId) const
+QString MainWindow::writeHyperlink(int linkId) const
 {
-  return RichViewEdit1->linkTarget(linkId);
+  return m_editor->linkTarget(linkId);
 }
 
-QString TForm3::RichViewEdit1URLNeeded(int linkId) const
+QString MainWindow::linkUrl(int linkId) const
 {
-  return RichViewEdit1->linkTarget(linkId);
+  return m_editor->linkTarget(linkId);
 }
 
 } // namespace qv::app

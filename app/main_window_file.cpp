@@ -1,4 +1,4 @@
-// TForm3's document life cycle: Open with the reader the format table chooses, Import through the built-in
+// MainWindow's document life cycle: Open with the reader the format table chooses, Import through the built-in
 // readers or the Office converters, the shared open dialog, and the warnings of what was opened. Readers and
 // the rules that choose them live in the table; here the results are shown.
 #include "app/main_window.h"
@@ -54,17 +54,17 @@ bool MainWindowPrompts::runOpenDialog(OpenDialogState& ocd)
   return true;
 }
 
-void TForm3::connectFileCommands()
+void MainWindow::connectFileCommands()
 {
-  rvc = new qv::formats::TRVOfficeConverter(this);
-  for (auto [name, handler] : {std::pair{"Load1", &TForm3::Load1Click}, std::pair{"Import1", &TForm3::Import1Click}}) {
+  m_officeConverter = new qv::formats::OfficeConverter(this);
+  for (auto [name, handler] : {std::pair{"Load1", &MainWindow::openFile}, std::pair{"Import1", &MainWindow::importFile}}) {
     QAction* a = item(QLatin1String(name));
     connect(a, &QAction::triggered, this, handler);
     a->setEnabled(true);
   }
 }
 
-void TForm3::Load1Click()
+void MainWindow::openFile()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return;
@@ -76,18 +76,18 @@ void TForm3::Load1Click()
     openChosenFile(OCD.fileName);
   }
   OCD.filter = savedFilter;
-  UpdateTextWidth();
+  updateTextWidth();
   applyLiveSpelling();
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
 // HTML and PDF files come in as new documents and are shown as their own readers' results; every other file
 // goes through the open action, which records it for Save.
-void TForm3::openChosenFile(const QString& path)
+void MainWindow::openChosenFile(const QString& path)
 {
   const qv::doc::DocumentFormat* reader = m_actions->documentFormats().readerFor(path);
-  ResetEditor();
+  resetEditor();
   QStringList warnings;
   if (reader && reader->id == qv::doc::FormatIds::Pdf) {
     openPdfFile(path, *reader);
@@ -95,38 +95,38 @@ void TForm3::openChosenFile(const QString& path)
     warnings = openAsNewDocument(path, *reader);
   } else {
     m_actions->openAction()->openDocument(path, reader ? reader->id : QString());
-    MostRecentFiles1->AddFile(path);
+    m_recentFiles->AddFile(path);
     warnings = m_actions->saveAction()->record().warnings;
   }
-  DocFileName = QFileInfo(path).fileName();
-  DocFilePath = path;
-  showOpenWarnings(DocFileName, warnings);
+  m_docFileName = QFileInfo(path).fileName();
+  m_docFilePath = path;
+  showOpenWarnings(m_docFileName, warnings);
 }
 
-void TForm3::showOpenWarnings(const QString& fileName, const QStringList& warnings)
+void MainWindow::showOpenWarnings(const QString& fileName, const QStringList& warnings)
 {
   m_openWarnings->showWarnings(fileName, warnings);
 }
 
-QString TForm3::openWarningsText() const
+QString MainWindow::openWarningsText() const
 {
   return m_openWarnings->text();
 }
 
-void TForm3::loadIntoEditor(const qv::doc::Document& d)
+void MainWindow::loadIntoEditor(const qv::doc::Document& d)
 {
   {
     // Filling the editor is not an edit: no "Modified", no undo step.
-    const QSignalBlocker block(RichViewEdit1);
-    qv::editor::toQTextDocument(d, *RichViewEdit1->document());
+    const QSignalBlocker block(m_editor);
+    qv::editor::toQTextDocument(d, *m_editor->document());
   }
-  RichViewEdit1->document()->clearUndoRedoStacks();
-  RichViewEdit1->setModified(false);
-  RichViewEdit1->moveCursor(QTextCursor::Start);
-  RichViewEdit1CurTextStyleChanged();
+  m_editor->document()->clearUndoRedoStacks();
+  m_editor->setModified(false);
+  m_editor->moveCursor(QTextCursor::Start);
+  updateFontBoxes();
 }
 
-QStringList TForm3::openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format)
+QStringList MainWindow::openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format)
 {
   // Pictures resolve against the folder of the file named in the open dialog.
   qv::doc::FormatReadOptions options;
@@ -138,7 +138,7 @@ QStringList TForm3::openAsNewDocument(const QString& path, const qv::doc::Docume
   return r.warnings;
 }
 
-bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* error)
+bool MainWindow::importChosenFile(const QString& path, int filterIndex, QString* error)
 {
   const qv::doc::DocumentFormats& formats = m_actions->documentFormats();
   const qv::doc::DocumentFormat* reader = formats.readerFor(path);
@@ -159,13 +159,13 @@ bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* err
   progress.setMinimumDuration(500);
   QEventLoop loop;
   qv::doc::FormatReadResult result;
-  const auto done = connect(rvc, &qv::formats::TRVOfficeConverter::importFinished, &loop,
+  const auto done = connect(m_officeConverter, &qv::formats::OfficeConverter::importFinished, &loop,
                             [&](const qv::doc::FormatReadResult& r) {
                               result = r;
                               loop.quit();
                             });
-  connect(&progress, &QProgressDialog::canceled, rvc, &qv::formats::TRVOfficeConverter::cancelImport);
-  rvc->startImport(path, filterIndex - 2, TempFolder);
+  connect(&progress, &QProgressDialog::canceled, m_officeConverter, &qv::formats::OfficeConverter::cancelImport);
+  m_officeConverter->startImport(path, filterIndex - 2, TempFolder);
   loop.exec();
   disconnect(done);
   const bool cancelled = progress.wasCanceled();
@@ -180,12 +180,12 @@ bool TForm3::importChosenFile(const QString& path, int filterIndex, QString* err
   return result.ok;
 }
 
-void TForm3::Import1Click()
+void MainWindow::importFile()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return;
   const QString savedFilter = OCD.filter;
-  const QString converters = rvc->importFilter();
+  const QString converters = m_officeConverter->importFilter();
   OCD.filter = kBuiltInRtf + QLatin1Char('|') + (converters.isEmpty() ? QString() : converters + QLatin1Char('|'))
       + kBuiltInHtml;
   OCD.initialDir = m_openDialogFolder;
@@ -193,20 +193,20 @@ void TForm3::Import1Click()
     OCD.filter = savedFilter;
     return;
   }
-  ResetEditor();
-  RichViewEdit1->repaint();
+  resetEditor();
+  m_editor->repaint();
   QString error;
   if (!importChosenFile(OCD.fileName, OCD.filterIndex, &error)) {
     // Whatever a failed import left behind goes; the box stands over an empty new document. A cancelled
     // import (no reason given) just ends there.
-    ResetEditor();
+    resetEditor();
     if (!error.isEmpty())
       m_prompts->showLoadError(error);
   }
   OCD.filter = savedFilter;
-  UpdateTextWidth();
+  updateTextWidth();
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
 } // namespace qv::app

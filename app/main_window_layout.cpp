@@ -1,4 +1,4 @@
-// Builds TForm3's make-up: the window's own menu items, the six toolbars in their docks, the main menu,
+// Builds MainWindow's make-up: the window's own menu items, the six toolbars in their docks, the main menu,
 // the fold panel, ruler and editor, and the three status panels.
 #include "app/main_window.h"
 
@@ -28,7 +28,7 @@ namespace qv::app {
 
 using qv::editor::actionIcon;
 
-QAction* TForm3::windowAction(const QString& name, const QString& caption, void (TForm3::*handler)(),
+QAction* MainWindow::windowAction(const QString& name, const QString& caption, void (MainWindow::*handler)(),
                               const QString& shortcut)
 {
   auto* a = new QAction(caption, this);
@@ -41,19 +41,26 @@ QAction* TForm3::windowAction(const QString& name, const QString& caption, void 
   return a;
 }
 
-QAction* TForm3::rv(const QString& actionName) const
+QAction* MainWindow::rv(const QString& actionName) const
 {
   return m_actions->action(actionName);
 }
 
-QAction* TForm3::item(const QString& objectName) const
+QAction* MainWindow::findItem(const QString& objectName) const
 {
   if (objectName.startsWith(QLatin1String("rvAction")))
     return rv(objectName);
   return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void TForm3::addItems(QWidget* target, const QStringList& names)
+QAction* MainWindow::item(const QString& objectName) const
+{
+  QAction* a = findItem(objectName);
+  Q_ASSERT(a && "no menu or toolbar item of that name");
+  return a;
+}
+
+void MainWindow::addItems(QWidget* target, const QStringList& names)
 {
   for (const QString& name : names) {
     if (name == QLatin1String("-")) {
@@ -69,7 +76,7 @@ void TForm3::addItems(QWidget* target, const QStringList& names)
   }
 }
 
-QToolBar* TForm3::makeToolbar(const QString& name, const QString& caption)
+QToolBar* MainWindow::makeToolbar(const QString& name, const QString& caption)
 {
   auto* bar = new QToolBar(caption, this);
   bar->setObjectName(name);
@@ -80,25 +87,25 @@ QToolBar* TForm3::makeToolbar(const QString& name, const QString& caption)
   return bar;
 }
 
-void TForm3::buildCentralArea()
+void MainWindow::buildCentralArea()
 {
-  FoldPanel1 = new QWidget;
-  FoldPanel1->setObjectName(QStringLiteral("FoldPanel1"));
-  auto* foldLayout = new QVBoxLayout(FoldPanel1);
+  m_foldPanel = new QWidget;
+  m_foldPanel->setObjectName(QStringLiteral("FoldPanel1"));
+  auto* foldLayout = new QVBoxLayout(m_foldPanel);
   foldLayout->setContentsMargins(2, 2, 2, 2);
-  auto* foldCaption = new QLabel(QStringLiteral("Mail Merge"), FoldPanel1);
+  auto* foldCaption = new QLabel(QStringLiteral("Mail Merge"), m_foldPanel);
   foldCaption->setObjectName(QStringLiteral("FoldPanel1Caption"));
   foldCaption->setStyleSheet(QStringLiteral("font-weight: bold; padding: 2px;"));
   foldLayout->addWidget(foldCaption);
-  MailMergePanel1 = new qv::MailMergePanel(FoldPanel1);
-  foldLayout->addWidget(MailMergePanel1, 1);
-  connect(MailMergePanel1, &qv::MailMergePanel::insertField, this, [this](const QString& placeholder) {
-    RichViewEdit1->insertPlainText(placeholder);
-    RichViewEdit1->setFocus();
+  m_mailMergePanel = new qv::MailMergePanel(m_foldPanel);
+  foldLayout->addWidget(m_mailMergePanel, 1);
+  connect(m_mailMergePanel, &qv::MailMergePanel::insertField, this, [this](const QString& placeholder) {
+    m_editor->insertPlainText(placeholder);
+    m_editor->setFocus();
   });
-  connect(MailMergePanel1, &qv::MailMergePanel::statusHint, this,
+  connect(m_mailMergePanel, &qv::MailMergePanel::statusHint, this,
           [this](const QString& hint) { statusBar()->showMessage(hint); });
-  FoldPanel1->setMinimumHeight(40);
+  m_foldPanel->setMinimumHeight(40);
   connectMailMerge();
 
   auto* panel1 = new QWidget;
@@ -106,28 +113,28 @@ void TForm3::buildCentralArea()
   auto* layout = new QVBoxLayout(panel1);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  RVRuler1 = new qv::editor::RVRuler(panel1);
-  RichViewEdit1 = new qv::editor::RichViewEdit(panel1);
-  RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
-  RichViewEdit1->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
+  m_ruler = new qv::editor::RVRuler(panel1);
+  m_editor = new qv::editor::RichViewEdit(panel1);
+  m_editor->setObjectName(QStringLiteral("RichViewEdit1"));
+  m_editor->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
   m_openWarnings = new OpenWarningsBar(panel1);
   layout->addWidget(m_openWarnings);
-  layout->addWidget(RVRuler1);
-  layout->addWidget(RichViewEdit1, 1);
-  RVRuler1->setEditor(RichViewEdit1);
+  layout->addWidget(m_ruler);
+  layout->addWidget(m_editor, 1);
+  m_ruler->setEditor(m_editor);
 
-  Splitter2 = new QSplitter(Qt::Vertical);
-  Splitter2->setObjectName(QStringLiteral("Splitter2"));
-  Splitter2->addWidget(FoldPanel1);
-  Splitter2->addWidget(panel1);
-  Splitter2->setCollapsible(1, false);
-  Splitter2->setStretchFactor(1, 1);
-  Splitter2->setSizes({kFoldPanelHeight, 400});
-  FoldPanel1->hide();
-  setCentralWidget(Splitter2);
+  m_splitter = new QSplitter(Qt::Vertical);
+  m_splitter->setObjectName(QStringLiteral("Splitter2"));
+  m_splitter->addWidget(m_foldPanel);
+  m_splitter->addWidget(panel1);
+  m_splitter->setCollapsible(1, false);
+  m_splitter->setStretchFactor(1, 1);
+  m_splitter->setSizes({kFoldPanelHeight, 400});
+  m_foldPanel->hide();
+  setCentralWidget(m_splitter);
 }
 
-void TForm3::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
   auto* bar = new QStatusBar(this);
   bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -149,7 +156,7 @@ void TForm3::buildStatusBar()
   setStatusBar(bar);
 }
 
-void TForm3::buildToolbars()
+void MainWindow::buildToolbars()
 {
   OperationsTB = makeToolbar(QStringLiteral("OperationsTB"), QStringLiteral("File Operations"));
   addItems(OperationsTB,
@@ -160,20 +167,20 @@ void TForm3::buildToolbars()
             "SpellCheck1", "TBItem18", "TBItem63", "-", "TBSubmenuItem2", "TBItem54"});
 
   FontTB = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
-  cmbFont = new QFontComboBox(FontTB);
-  cmbFont->setObjectName(QStringLiteral("cmbFont"));
-  cmbFont->setEditable(true);
-  cmbFont->setFixedWidth(145);
-  cmbFont->setMaxVisibleItems(20);
-  cmbFontSize = new QComboBox(FontTB);
-  cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-  cmbFontSize->setEditable(true);
-  cmbFontSize->setFixedWidth(62);
-  cmbFontSize->setMaxVisibleItems(20);
+  m_fontBox = new QFontComboBox(FontTB);
+  m_fontBox->setObjectName(QStringLiteral("cmbFont"));
+  m_fontBox->setEditable(true);
+  m_fontBox->setFixedWidth(145);
+  m_fontBox->setMaxVisibleItems(20);
+  m_fontSizeBox = new QComboBox(FontTB);
+  m_fontSizeBox->setObjectName(QStringLiteral("cmbFontSize"));
+  m_fontSizeBox->setEditable(true);
+  m_fontSizeBox->setFixedWidth(62);
+  m_fontSizeBox->setMaxVisibleItems(20);
   for (int size : QFontDatabase::standardSizes())
-    cmbFontSize->addItem(QString::number(size));
-  FontTB->addWidget(cmbFont);
-  FontTB->addWidget(cmbFontSize);
+    m_fontSizeBox->addItem(QString::number(size));
+  FontTB->addWidget(m_fontBox);
+  FontTB->addWidget(m_fontSizeBox);
 
   FormattingTB = makeToolbar(QStringLiteral("FormattingTB"), QStringLiteral("Formatting"));
   addItems(FormattingTB,
@@ -201,16 +208,16 @@ void TForm3::buildToolbars()
   // Drop-downs of the action set: the table-size picker, and the colour pickers whose toolbar buttons stay
   // pressed while their picker is open. The action set's dialogs open over this window.
   if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
-    button->setMenu(qobject_cast<qv::editor::TrvActionInsertTable*>(rv("rvActionInsertTable1"))->sizePickerMenu());
+    button->setMenu(qobject_cast<qv::editor::InsertTableAction*>(rv("rvActionInsertTable1"))->sizePickerMenu());
   for (const char* name : {"rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1"}) {
-    auto* colour = qobject_cast<qv::editor::TrvActionColorBase*>(rv(QLatin1String(name)));
+    auto* colour = qobject_cast<qv::editor::ColorActionBase*>(rv(QLatin1String(name)));
     auto* button = qobject_cast<QToolButton*>(FormattingTB->widgetForAction(colour));
     if (!colour || !button)
       continue;
     button->setMenu(colour->picker());
     button->setPopupMode(QToolButton::InstantPopup);
-    connect(colour, &qv::editor::TrvActionColorBase::colorPickerShow, button, [button] { button->setDown(true); });
-    connect(colour, &qv::editor::TrvActionColorBase::colorPickerHide, button, [button] { button->setDown(false); });
+    connect(colour, &qv::editor::ColorActionBase::colorPickerShow, button, [button] { button->setDown(true); });
+    connect(colour, &qv::editor::ColorActionBase::colorPickerHide, button, [button] { button->setDown(false); });
   }
   auto editorPrompts = std::make_shared<qv::editor::EditorPrompts>();
   editorPrompts->parentWidget = this;
@@ -232,7 +239,7 @@ void TForm3::buildToolbars()
   TableBdrTB->toggleViewAction()->setVisible(false);
 }
 
-void TForm3::buildMenus()
+void MainWindow::buildMenus()
 {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -253,7 +260,7 @@ void TForm3::buildMenus()
   buildToolMenus();
 }
 
-QMenu* TForm3::addMenu(QWidget* parent, const QString& title, const QString& name)
+QMenu* MainWindow::addMenu(QWidget* parent, const QString& title, const QString& name)
 {
   auto* m = new QMenu(title, parent);
   m->setObjectName(name);
@@ -264,7 +271,7 @@ QMenu* TForm3::addMenu(QWidget* parent, const QString& title, const QString& nam
   return m;
 }
 
-void TForm3::buildEditingMenus()
+void MainWindow::buildEditingMenus()
 {
   QMenuBar* bar = menuBar();
   auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
@@ -303,14 +310,14 @@ void TForm3::buildEditingMenus()
 
 }
 
-void TForm3::buildToolMenus()
+void MainWindow::buildToolMenus()
 {
   QMenuBar* bar = menuBar();
   auto menu = [this](QWidget* parent, const QString& title, const QString& name) {
     return addMenu(parent, title, name);
   };
   QMenu* view = menu(bar, QStringLiteral("&View"), QStringLiteral("View1"));
-  connect(view, &QMenu::aboutToShow, this, &TForm3::ToolBarCheck);
+  connect(view, &QMenu::aboutToShow, this, &MainWindow::updateToolbarChecks);
   addItems(menu(view, QStringLiteral("Toolbars"), QStringLiteral("Toolbars1")),
            {"FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1", "MailMerge1"});
   addItems(view, {"StatusBar2", "rvActionShowSpecialCharacters1", "Preferences1"});
@@ -343,9 +350,9 @@ void TForm3::buildToolMenus()
 
 namespace qv::app {
 
-void TForm3::createWindowActions()
+void MainWindow::createWindowActions()
 {
-  using T = TForm3;
+  using T = MainWindow;
   auto hint = [](QAction* a, const QString& text) {
     const int bar = text.indexOf(QLatin1Char('|'));
     a->setToolTip(text.left(bar));
@@ -381,7 +388,7 @@ void TForm3::createWindowActions()
   addMenu(dateTimeMenu, QStringLiteral("Date"), QStringLiteral("Date1"));
   addMenu(dateTimeMenu, QStringLiteral("Time"), QStringLiteral("ime1"));
   dateTime->setMenu(dateTimeMenu);
-  QAction* stretched = windowAction(QStringLiteral("TBItem54"), QStringLiteral("Stretched"), &T::TBItem54Click);
+  QAction* stretched = windowAction(QStringLiteral("TBItem54"), QStringLiteral("Stretched"), &T::toggleStretched);
   stretched->setCheckable(true);
   stretched->setChecked(true);
   stretched->setIcon(actionIcon(QStringLiteral("glyph:↔")));
@@ -389,10 +396,10 @@ void TForm3::createWindowActions()
   windowAction(QStringLiteral("Import1"), QStringLiteral("Import..."));
   windowAction(QStringLiteral("Rtf1"), QStringLiteral("Rtf"))->setData(0);
   windowAction(QStringLiteral("Qvd1"), QStringLiteral("Qvd"))->setData(1);
-  windowAction(QStringLiteral("mitExit"), QStringLiteral("Exit"), &T::mitExitClick);
+  windowAction(QStringLiteral("mitExit"), QStringLiteral("Exit"), &T::exitProgram);
   windowAction(QStringLiteral("Thesarus1"), QStringLiteral("Thesaurus Lookup"), nullptr, QStringLiteral("F8"));
   windowAction(QStringLiteral("SpellCheckOptions1"), QStringLiteral("Spell Check Options"));
-  windowAction(QStringLiteral("ClipPrintMargins"), QStringLiteral("Clip Print Margins"), &T::ClipPrintMarginsClick)
+  windowAction(QStringLiteral("ClipPrintMargins"), QStringLiteral("Clip Print Margins"), &T::toggleClipPrintMargins)
       ->setCheckable(true);
   windowAction(QStringLiteral("DelimitedTable1"), QStringLiteral("Delimited Table..."));
   windowAction(QStringLiteral("InsertChart"), QStringLiteral("&Chart..."));
@@ -406,27 +413,27 @@ void TForm3::createWindowActions()
               {"Font2", "Font", ViewTag::Font},                     {"Formatting1", "Formatting", ViewTag::Formatting},
               {"Editor1", "Editor", ViewTag::Editor}};
   for (const auto& bar : bars) {
-    QAction* a = windowAction(QLatin1String(bar.name), QLatin1String(bar.caption), &T::ToggleViewable);
+    QAction* a = windowAction(QLatin1String(bar.name), QLatin1String(bar.caption), &T::toggleViewable);
     a->setCheckable(true);
     a->setData(int(bar.tag));
   }
-  windowAction(QStringLiteral("MailMerge1"), QStringLiteral("Mail Merge"), &T::MailMerge1Click)->setCheckable(true);
-  windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::Preferences1Click);
+  windowAction(QStringLiteral("MailMerge1"), QStringLiteral("Mail Merge"), &T::toggleMailMergePanel)->setCheckable(true);
+  windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::editPreferences);
 
   windowAction(QStringLiteral("WordCount1"), QStringLiteral("Word Count"));
   windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"));
   windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"));
-  windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::ContactManager1Click);
-  windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::PIM1Click);
+  windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::startContactManager);
+  windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::startOrganizer);
   windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"));
   windowAction(QStringLiteral("ExtractfromChm1"), QStringLiteral("Extract from Chm"));
   windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"));
-  windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::Spreadsheet1Click);
-  windowAction(QStringLiteral("WordDocument1"), QStringLiteral("Word Document"), &T::WordDocument1Click);
-  windowAction(QStringLiteral("Language1"), QStringLiteral("Language..."), &T::LocalizeClick);
+  windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::startSpreadsheet);
+  windowAction(QStringLiteral("WordDocument1"), QStringLiteral("Word Document"), &T::startWordDocumentEditor);
+  windowAction(QStringLiteral("Language1"), QStringLiteral("Language..."), &T::chooseLanguage);
 
-  windowAction(QStringLiteral("AboutQuorvale1"), QStringLiteral("About Quorvale"), &T::AboutQuorvale1Click);
-  windowAction(QStringLiteral("QuorvaleHelp1"), QStringLiteral("Quorvale Help"), &T::QuorvaleHelp1Click)
+  windowAction(QStringLiteral("AboutQuorvale1"), QStringLiteral("About Quorvale"), &T::showAboutBox);
+  windowAction(QStringLiteral("QuorvaleHelp1"), QStringLiteral("Quorvale Help"), &T::showHelp)
       ->setIcon(actionIcon(QStringLiteral("help")));
 }
 

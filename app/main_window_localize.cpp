@@ -1,4 +1,4 @@
-// TForm3 in the interface language: restoring the stored language at start-up, Tools › Language…, and
+// MainWindow in the interface language: restoring the stored language at start-up, Tools › Language…, and
 // re-captioning every menu, action, toolbar, ruler hint and status text from the language table.
 #include "app/main_window.h"
 
@@ -69,7 +69,7 @@ QFont fontForWritingSystem(const QFont& base, QFontDatabase::WritingSystem ws)
 
 } // namespace
 
-void TForm3::RestoreLanguage()
+void MainWindow::restoreLanguage()
 {
   qv::LanguageTable& table = qv::LanguageTable::shared();
   // Each window starts from English, as the program does; the stored choice then applies.
@@ -79,7 +79,7 @@ void TForm3::RestoreLanguage()
     m_prompts->showMessage(result.message);
 }
 
-void TForm3::LocalizeClick()
+void MainWindow::chooseLanguage()
 {
   qv::LanguageTable& table = qv::LanguageTable::shared();
   qv::ChooseLanguageDialog dlg(table, this);
@@ -89,10 +89,10 @@ void TForm3::LocalizeClick()
     m_prompts->showMessage(dlg.lastResult().message);
     return;
   }
-  LocalizeMainWindow();
+  localizeMainWindow();
 }
 
-void TForm3::LocalizeMainWindow()
+void MainWindow::localizeMainWindow()
 {
   const qv::LanguageTable& t = qv::LanguageTable::shared();
   applyLanguageFonts(t.charset());
@@ -109,7 +109,7 @@ void TForm3::LocalizeMainWindow()
 }
 
 // Window, status bar, hint and menu fonts follow the language's character set.
-void TForm3::applyLanguageFonts(int charset)
+void MainWindow::applyLanguageFonts(int charset)
 {
   if (!m_designFontsKept) {
     m_designFontsKept = true;
@@ -120,7 +120,7 @@ void TForm3::applyLanguageFonts(int charset)
   const QFontDatabase::WritingSystem ws = qv::writingSystemForCharset(charset);
   // The window's own parts only: the editor's font is the document's, never the interface's.
   const QFont windowFont = fontForWritingSystem(m_designFont, ws);
-  for (QWidget* part : QList<QWidget*>{statusBar(), FoldPanel1, OperationsTB, FontTB, FormattingTB, EditorTB,
+  for (QWidget* part : QList<QWidget*>{statusBar(), m_foldPanel, OperationsTB, FontTB, FormattingTB, EditorTB,
                                        TableTB, TableBdrTB})
     part->setFont(windowFont);
   QToolTip::setFont(fontForWritingSystem(m_designHintFont, ws));
@@ -129,7 +129,7 @@ void TForm3::applyLanguageFonts(int charset)
   menuBar()->setFont(menuFont);
 }
 
-void TForm3::localizeActions(const qv::LanguageTable& t)
+void MainWindow::localizeActions(const qv::LanguageTable& t)
 {
   for (qv::editor::RvAction* a : m_actions->ActionList1()) {
     const QString caption = t.caption(a->objectName());
@@ -148,18 +148,18 @@ void TForm3::localizeActions(const qv::LanguageTable& t)
   QStringList ruler;
   for (int n = lang::RulerFirst; n <= lang::RulerLast; ++n)
     ruler << t.text(n);
-  RVRuler1->setTexts(ruler);
+  m_ruler->setTexts(ruler);
 }
 
-QMenu* TForm3::menu(const QString& objectName) const
+QMenu* MainWindow::menu(const QString& objectName) const
 {
   return findChild<QMenu*>(objectName);
 }
 
 // An item is a window action or a sub-menu; either way its QAction carries caption and hint.
-void TForm3::setCaption(const QString& name, const QString& caption)
+void MainWindow::setCaption(const QString& name, const QString& caption)
 {
-  QAction* a = item(name);
+  QAction* a = findItem(name);
   if (!a) {
     QMenu* m = menu(name);
     Q_ASSERT(m && "localised item without action or menu");
@@ -169,16 +169,16 @@ void TForm3::setCaption(const QString& name, const QString& caption)
   a->setText(caption);
 }
 
-void TForm3::setHint(const QString& name, const QString& hint)
+void MainWindow::setHint(const QString& name, const QString& hint)
 {
-  QAction* a = item(name);
+  QAction* a = findItem(name);
   if (!a)
     a = menu(name)->menuAction();
   a->setToolTip(displayHint(qv::shortHint(hint)));
   a->setStatusTip(displayHint(qv::statusHint(hint)));
 }
 
-void TForm3::localizeMenus(const qv::LanguageTable& t)
+void MainWindow::localizeMenus(const qv::LanguageTable& t)
 {
   auto captionAndSelf = [&](const char* name, const QString& caption) {
     setCaption(QLatin1String(name), caption);
@@ -209,7 +209,7 @@ void TForm3::localizeMenus(const qv::LanguageTable& t)
   setCaption(QStringLiteral("Toolbars1"), t.text(lang::Toolbar));
 }
 
-void TForm3::localizeToolsAndViews(const qv::LanguageTable& t)
+void MainWindow::localizeToolsAndViews(const qv::LanguageTable& t)
 {
   const QList<QPair<const char*, int>> toggles = {
       {"FileOperations1", lang::MenuFile}, {"Table1", lang::MenuTable},   {"TableBorders1", lang::CellBorders},
@@ -246,7 +246,7 @@ void TForm3::localizeToolsAndViews(const qv::LanguageTable& t)
 }
 
 // Items the fixed list above leaves out keep the language too: the program's own entries 1200–1240.
-void TForm3::localizeOwnItems(const qv::LanguageTable& t)
+void MainWindow::localizeOwnItems(const qv::LanguageTable& t)
 {
   const QList<QPair<const char*, int>> own = {
       {"Editor1", lang::ToolbarEditor},         {"MailMerge1", lang::MailMerge},
@@ -263,7 +263,7 @@ void TForm3::localizeOwnItems(const qv::LanguageTable& t)
   setHint(QStringLiteral("TBItemChart"), t.text(lang::ChartHint));
 }
 
-void TForm3::localizeBarsAndPanels(const qv::LanguageTable& t)
+void MainWindow::localizeBarsAndPanels(const qv::LanguageTable& t)
 {
   const QList<QPair<QToolBar*, int>> bars = {
       {OperationsTB, lang::ToolbarFileOperations}, {FontTB, lang::ToolbarFont},
@@ -271,7 +271,7 @@ void TForm3::localizeBarsAndPanels(const qv::LanguageTable& t)
       {TableTB, lang::ToolbarTable},               {TableBdrTB, lang::ToolbarTableBorders}};
   for (const auto& [bar, number] : bars)
     bar->setWindowTitle(t.text(number));
-  if (auto* caption = FoldPanel1->findChild<QLabel*>(QStringLiteral("FoldPanel1Caption")))
+  if (auto* caption = m_foldPanel->findChild<QLabel*>(QStringLiteral("FoldPanel1Caption")))
     caption->setText(t.text(lang::MailMerge));
   if (!m_panels[1]->text().isEmpty())
     m_panels[1]->setText(t.text(lang::Modified));

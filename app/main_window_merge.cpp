@@ -13,7 +13,7 @@
 
 namespace qv::app {
 
-void TForm3::connectMailMerge()
+void MainWindow::connectMailMerge()
 {
   const qv::DocumentConverter converter = [](const qv::doc::Document& d) {
     auto qt = std::make_unique<QTextDocument>();
@@ -21,15 +21,15 @@ void TForm3::connectMailMerge()
     return qt;
   };
   qv::MailMergePanel::EditorHooks hooks;
-  hooks.document = [this] { return qv::editor::fromQTextDocument(*RichViewEdit1->document()); };
+  hooks.document = [this] { return qv::editor::fromQTextDocument(*m_editor->document()); };
   // The window's current printer (Select Printer), fonts, first page number and clipping, as Quick Print uses.
   hooks.print = [this, converter](const qv::doc::Document& copy, QString* error) {
     qv::PrintOptions options;
     options.clipMargins = m_clipMargins;
-    return qv::quickPrintRecords(converter, *m_printer, DocFileName, m_pageSettings, options)(copy, error);
+    return qv::quickPrintRecords(converter, *m_printer, m_docFileName, m_pageSettings, options)(copy, error);
   };
-  MailMergePanel1->setEditorHooks(std::move(hooks));
-  connect(MailMergePanel1, &qv::MailMergePanel::mergeFinished, this, [this](const qv::MergeResult& result) {
+  m_mailMergePanel->setEditorHooks(std::move(hooks));
+  connect(m_mailMergePanel, &qv::MailMergePanel::mergeFinished, this, [this](const qv::MergeResult& result) {
     if (!result.ok && !result.error.isEmpty())
       m_prompts->showMessage(result.error);
   });

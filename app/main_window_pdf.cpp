@@ -1,4 +1,4 @@
-// TForm3 opening a PDF file through the table's PDF reader: the conversion runs on a worker thread while the
+// MainWindow opening a PDF file through the table's PDF reader: the conversion runs on a worker thread while the
 // window repaints and shows "Examining Page i of n"; the password prompt and each warning come back to the
 // window's thread as they happen.
 #include "app/main_window.h"
@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-void TForm3::runInBackground(const std::function<void()>& work)
+void MainWindow::runInBackground(const std::function<void()>& work)
 {
   CloseBlocker blocker(this);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -61,12 +61,12 @@ void TForm3::runInBackground(const std::function<void()>& work)
   QGuiApplication::restoreOverrideCursor();
 }
 
-bool TForm3::gtPDFDocument1Password(QString& password)
+bool MainWindow::askPdfPassword(QString& password)
 {
-  std::unique_ptr<TPasswordDlg> own;
-  TPasswordDlg* dlg = PasswordDlg;
+  std::unique_ptr<PasswordDialog> own;
+  PasswordDialog* dlg = m_passwordDialog;
   if (!dlg) {
-    own = std::make_unique<TPasswordDlg>(this);
+    own = std::make_unique<PasswordDialog>(this);
     dlg = own.get();
   }
   dlg->Password->clear();
@@ -76,13 +76,13 @@ bool TForm3::gtPDFDocument1Password(QString& password)
   return ok;
 }
 
-void TForm3::gtPDFDocument1Warning(const QString& message)
+void MainWindow::showPdfWarning(const QString& message)
 {
   m_prompts->showMessage(message);
   m_panels[0]->clear();
 }
 
-void TForm3::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
+void MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
 {
   qv::doc::FormatReadOptions hooks;
   hooks.workFolder = TempFolder;
@@ -94,12 +94,12 @@ void TForm3::openPdfFile(const QString& path, const qv::doc::DocumentFormat& for
   };
   hooks.password = [this](QString& password) {
     bool ok = false;
-    QMetaObject::invokeMethod(this, [this, &password] { return gtPDFDocument1Password(password); },
+    QMetaObject::invokeMethod(this, [this, &password] { return askPdfPassword(password); },
                               Qt::BlockingQueuedConnection, &ok);
     return ok;
   };
   hooks.warning = [this](const QString& message) {
-    QMetaObject::invokeMethod(this, [this, message] { gtPDFDocument1Warning(message); },
+    QMetaObject::invokeMethod(this, [this, message] { showPdfWarning(message); },
                               Qt::BlockingQueuedConnection);
   };
   qv::doc::FormatReadResult result;

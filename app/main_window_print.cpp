@@ -1,4 +1,4 @@
-// TForm3's page layout and printing: the document's page settings, the editor's line width from the printer,
+// MainWindow's page layout and printing: the document's page settings, the editor's line width from the printer,
 // page setup, printer choice, print, quick print and preview with their status texts. Pagination and drawing
 // live in platform/report; nothing here lays out a page. The page codes of RTF files come from the document's
 // page lines, which Page Setup writes (formats/).
@@ -45,27 +45,27 @@ std::shared_ptr<QPrinter> freshPrinter(const QPrinter& stuck)
 
 } // namespace
 
-void TForm3::connectPrinting()
+void MainWindow::connectPrinting()
 {
   m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-  connect(m_actions->saveAction(), &qv::editor::TrvActionSave::documentFileChanged, this,
-          &TForm3::ReadPageProperties);
+  connect(m_actions->saveAction(), &qv::editor::SaveAction::documentFileChanged, this,
+          &MainWindow::readPageProperties);
   struct Command {
     const char* name;
-    void (TForm3::*handler)();
+    void (MainWindow::*handler)();
   };
-  const Command commands[] = {{"rvActionPrint1", &TForm3::rvActionPrint1Execute},
-                              {"rvActionQuickPrint1", &TForm3::rvActionQuickPrint1Execute},
-                              {"rvActionPrintPreview1", &TForm3::rvActionPrintPreview1Execute},
-                              {"rvActionPageSetup1", &TForm3::PageSetup1Click}};
+  const Command commands[] = {{"rvActionPrint1", &MainWindow::printDocument},
+                              {"rvActionQuickPrint1", &MainWindow::quickPrint},
+                              {"rvActionPrintPreview1", &MainWindow::printPreview},
+                              {"rvActionPageSetup1", &MainWindow::pageSetup}};
   for (const Command& c : commands) {
-    if (auto* a = qobject_cast<qv::editor::TrvActionCommand*>(rv(QLatin1String(c.name))))
-      a->setCommand([self = QPointer<TForm3>(this), handler = c.handler] {
+    if (auto* a = qobject_cast<qv::editor::CommandAction*>(rv(QLatin1String(c.name))))
+      a->setCommand([self = QPointer<MainWindow>(this), handler = c.handler] {
         if (self)
           (self.data()->*handler)();
       });
   }
-  const Command items[] = {{"PageSetup1", &TForm3::PageSetup1Click}, {"TBItem15", &TForm3::TBItem15Click}};
+  const Command items[] = {{"PageSetup1", &MainWindow::pageSetup}, {"TBItem15", &MainWindow::selectPrinter}};
   for (const Command& c : items) {
     QAction* a = item(QLatin1String(c.name));
     a->setEnabled(true);
@@ -75,82 +75,82 @@ void TForm3::connectPrinting()
 
 // Page settings ----------------------------------------------------------------------------------------------
 
-void TForm3::ReadPageProperties()
+void MainWindow::readPageProperties()
 {
-  const qv::doc::Document shell = qv::editor::documentShell(*RichViewEdit1->document());
+  const qv::doc::Document shell = qv::editor::documentShell(*m_editor->document());
   m_pageSettings = qv::ReadPageProperties(shell.properties, m_pageSettings);
 }
 
-void TForm3::WritePageProperties()
+void MainWindow::writePageProperties()
 {
-  QTextDocument* document = RichViewEdit1->document();
-  const bool modified = RichViewEdit1->isModified();
+  QTextDocument* document = m_editor->document();
+  const bool modified = m_editor->isModified();
   qv::doc::Document shell = qv::editor::documentShell(*document);
   shell.properties = qv::WritePageProperties(m_pageSettings);
   qv::editor::setDocumentShell(*document, shell);
-  RichViewEdit1->setModified(modified);
+  m_editor->setModified(modified);
 }
 
 // Line width ------------------------------------------------------------------------------------------------
 
-std::optional<QSize> TForm3::GetPrintableArea() const
+std::optional<QSize> MainWindow::GetPrintableArea() const
 {
-  return qv::GetPrintableArea(*m_printer, m_pageSettings.margins, RichViewEdit1->logicalDpiX(),
-                              RichViewEdit1->logicalDpiY());
+  return qv::GetPrintableArea(*m_printer, m_pageSettings.margins, m_editor->logicalDpiX(),
+                              m_editor->logicalDpiY());
 }
 
 // 0 wraps at the window; otherwise lines are `width` pixels wide, never narrower than the minimum text width.
 // The editor's document margin lies inside Qt's wrap width, so it is added back.
-void TForm3::setMaxTextWidth(int width)
+void MainWindow::setMaxTextWidth(int width)
 {
-  RichViewEdit1->setUpdatesEnabled(false);
+  m_editor->setUpdatesEnabled(false);
   if (width <= 0) {
-    RichViewEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
   } else {
-    const int margins = 2 * qRound(RichViewEdit1->document()->documentMargin());
-    RichViewEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    RichViewEdit1->setLineWrapColumnOrWidth(qMax(qv::kMinTextWidth, width) + margins);
+    const int margins = 2 * qRound(m_editor->document()->documentMargin());
+    m_editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    m_editor->setLineWrapColumnOrWidth(qMax(qv::kMinTextWidth, width) + margins);
   }
-  RichViewEdit1->setUpdatesEnabled(true);
-  RichViewEdit1->viewport()->update();
+  m_editor->setUpdatesEnabled(true);
+  m_editor->viewport()->update();
 }
 
-void TForm3::UpdateTextWidth()
+void MainWindow::updateTextWidth()
 {
-  const bool modified = RichViewEdit1->isModified();
+  const bool modified = m_editor->isModified();
   if (item(QStringLiteral("TBItem54"))->isChecked()) {
     setMaxTextWidth(0);
   } else if (const std::optional<QSize> area = GetPrintableArea()) {
-    const int internalMargins = 2 * qRound(RichViewEdit1->document()->documentMargin());
+    const int internalMargins = 2 * qRound(m_editor->document()->documentMargin());
     setMaxTextWidth(area->width() - internalMargins);
   }
-  RVRuler1->refresh();
-  RichViewEdit1->setModified(modified);
+  m_ruler->refresh();
+  m_editor->setModified(modified);
   applyLiveSpelling();
 }
 
-void TForm3::TBItem54Click()
+void MainWindow::toggleStretched()
 {
   if (!item(QStringLiteral("TBItem54"))->isChecked()) {
-    UpdateTextWidth();
+    updateTextWidth();
     return;
   }
-  const bool modified = RichViewEdit1->isModified();
+  const bool modified = m_editor->isModified();
   setMaxTextWidth(0);
-  RVRuler1->refresh();
-  RichViewEdit1->setModified(modified);
+  m_ruler->refresh();
+  m_editor->setModified(modified);
 }
 
-void TForm3::RVAControlPanel1MarginsChanged()
+void MainWindow::marginsChanged()
 {
-  UpdateTextWidth();
+  updateTextWidth();
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
 // Page setup and printer -------------------------------------------------------------------------------------
 
-bool TForm3::rvActionPageSetup1Execute()
+bool MainWindow::runPageSetup()
 {
   PageSetupDialog dialog(m_marginUnits, this);
   PageSetupValues shown;
@@ -171,49 +171,49 @@ bool TForm3::rvActionPageSetup1Execute()
 }
 
 // Written into the document whether the dialog was confirmed or not.
-void TForm3::PageSetup1Click()
+void MainWindow::pageSetup()
 {
-  rvActionPageSetup1Execute();
-  WritePageProperties();
-  UpdateTextWidth();
+  runPageSetup();
+  writePageProperties();
+  updateTextWidth();
 }
 
-void TForm3::TBItem15Click()
+void MainWindow::selectPrinter()
 {
   PrinterSetupDialog dialog(*m_printer, this);
   if (m_prompts->runDialog(dialog) == QDialog::Accepted)
     dialog.apply(*m_printer);
-  UpdateTextWidth();
+  updateTextWidth();
 }
 
 // Printing ---------------------------------------------------------------------------------------------------
 
-void TForm3::RVPrint1Formatting(int pageCompleted, qv::ProgressStep step)
+void MainWindow::showFormattingProgress(int pageCompleted, qv::ProgressStep step)
 {
   m_panels[0]->setText(qv::formattingProgressText(pageCompleted, step));
   if (m_panels[0]->isVisible())
     m_panels[0]->repaint();
 }
 
-void TForm3::RVPrint1SendingToPrinter(int pageCompleted, qv::ProgressStep step)
+void MainWindow::showPrintingProgress(int pageCompleted, qv::ProgressStep step)
 {
   m_panels[0]->setText(qv::printingProgressText(pageCompleted, step));
   if (m_panels[0]->isVisible())
     m_panels[0]->repaint();
 }
 
-void TForm3::printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter)
+void MainWindow::printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter)
 {
   qv::PrintOptions options;
   options.clipMargins = m_clipMargins;
   if (pageRangeFromPrinter)
     options.pages = qv::pageSpanFromPrinter(printer);
-  options.formatting = [this](int page, qv::ProgressStep step) { RVPrint1Formatting(page, step); };
-  options.printing = [this](int page, qv::ProgressStep step) { RVPrint1SendingToPrinter(page, step); };
+  options.formatting = [this](int page, qv::ProgressStep step) { showFormattingProgress(page, step); };
+  options.printing = [this](int page, qv::ProgressStep step) { showPrintingProgress(page, step); };
   qv::PrintResult result;
   {
     const WaitCursor wait;
-    result = qv::QuickPrint(*RichViewEdit1->document(), m_pageSettings, printer, DocFileName, options);
+    result = qv::QuickPrint(*m_editor->document(), m_pageSettings, printer, m_docFileName, options);
   }
   if (result.ok)
     return;
@@ -223,14 +223,14 @@ void TForm3::printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter)
   m_prompts->showMessage(result.error);
 }
 
-void TForm3::rvActionQuickPrint1Execute()
+void MainWindow::quickPrint()
 {
   printWithPrinter(*m_printer, /*pageRangeFromPrinter=*/false);
 }
 
-void TForm3::rvActionPrint1Execute()
+void MainWindow::printDocument()
 {
-  m_printer->setDocName(DocFileName);
+  m_printer->setDocName(m_docFileName);
   m_printer->setPrintRange(QPrinter::AllPages);
   QPrintDialog dialog(m_printer.get(), this);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -238,19 +238,19 @@ void TForm3::rvActionPrint1Execute()
   if (m_prompts->runDialog(dialog) != QDialog::Accepted)
     return;
   printWithPrinter(*m_printer, /*pageRangeFromPrinter=*/true);
-  UpdateTextWidth();
+  updateTextWidth();
 }
 
-void TForm3::rvActionPrintPreview1Execute()
+void MainWindow::printPreview()
 {
-  m_printer->setDocName(DocFileName);
+  m_printer->setDocName(m_docFileName);
   QPrintPreviewDialog dialog(m_printer.get(), this);
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
   dialog.setWindowTitle(QStringLiteral("Print Preview"));
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
     const qv::PageGeometry geometry = qv::PageGeometry::fromPrinter(*target, m_pageSettings.margins, m_clipMargins);
-    const qv::PagePrinter pages(*RichViewEdit1->document(), geometry, m_pageSettings,
-                                [this](int page, qv::ProgressStep step) { RVPrint1Formatting(page, step); });
+    const qv::PagePrinter pages(*m_editor->document(), geometry, m_pageSettings,
+                                [this](int page, qv::ProgressStep step) { showFormattingProgress(page, step); });
     qv::PrintSession session(target);
     session.printDocument(pages);
     session.finish();

@@ -1,4 +1,4 @@
-// TForm3's settings commands: preferences (read at start-up and after the Preferences dialog), the
+// MainWindow's settings commands: preferences (read at start-up and after the Preferences dialog), the
 // recent-files list under File › Recent, live spelling's switch and the four companion programs.
 // The rules live in settings/; here they are applied to the window.
 #include "app/companion_programs.h"
@@ -23,7 +23,7 @@ namespace {
 const QString kRecentRegPath = QStringLiteral("\\Software\\Brightfold\\Quorvale\\MRU");
 } // namespace
 
-void TForm3::LoadPreferences()
+void MainWindow::loadPreferences()
 {
   const qv::Preferences p = qv::readPreferences(qv::PreferenceContext::fromSystem());
   ProgramFolder = p.programFolder;
@@ -36,68 +36,68 @@ void TForm3::LoadPreferences()
   m_actions->saveAction()->setDefaultFolder(PersonalFolder);
   // The page setup and the ruler always show the same unit.
   m_marginUnits = p.units;
-  RVRuler1->setUnits(p.units == qv::Units::Millimeters ? qv::editor::RVRuler::Units::Millimeters
+  m_ruler->setUnits(p.units == qv::Units::Millimeters ? qv::editor::RVRuler::Units::Millimeters
                                                        : qv::editor::RVRuler::Units::Inches);
   item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);
   applyLiveSpelling();
 }
 
-void TForm3::Preferences1Click()
+void MainWindow::editPreferences()
 {
   {
-    qv::TfrmConfig dlg(this);
+    qv::ConfigDialog dlg(this);
     dlg.setTextLookup([](int number) { return qv::LanguageTable::shared().text(number); });
     m_prompts->runDialog(dlg);
   }
   // OK or Cancel: what is stored now takes effect.
-  LoadPreferences();
+  loadPreferences();
 }
 
-void TForm3::applyLiveSpelling()
+void MainWindow::applyLiveSpelling()
 {
   // The spell checker starts its marks (on) or clears them (off) on this signal.
   Q_EMIT liveSpellingRequested(item(QStringLiteral("TBItem63"))->isChecked());
 }
 
-void TForm3::createMostRecentFiles()
+void MainWindow::createMostRecentFiles()
 {
-  MostRecentFiles1 = new qv::TMostRecentFiles(this);
-  MostRecentFiles1->setMaxFiles(8); // before RegPath: setting it loads with the current limit
-  MostRecentFiles1->setOwnerMenuItem(m_recent);
-  MostRecentFiles1->setMenuPosition(1);
-  MostRecentFiles1->setShowFullPath(false);
-  MostRecentFiles1->setOnMenuClick(
-      [this](qv::TMostRecentFiles*, const QString& fileName) { MostRecentFiles1MenuClick(fileName); });
-  MostRecentFiles1->setMessageBox([this](const QString&, const QString& text) { m_prompts->showMessage(text); });
-  MostRecentFiles1->setRegPath(kRecentRegPath);
+  m_recentFiles = new qv::MostRecentFiles(this);
+  m_recentFiles->setMaxFiles(8); // before RegPath: setting it loads with the current limit
+  m_recentFiles->setOwnerMenuItem(m_recent);
+  m_recentFiles->setMenuPosition(1);
+  m_recentFiles->setShowFullPath(false);
+  m_recentFiles->setOnMenuClick(
+      [this](qv::MostRecentFiles*, const QString& fileName) { openRecentFile(fileName); });
+  m_recentFiles->setMessageBox([this](const QString&, const QString& text) { m_prompts->showMessage(text); });
+  m_recentFiles->setRegPath(kRecentRegPath);
 }
 
-void TForm3::ResetEditor()
+void MainWindow::resetEditor()
 {
   // The editor's styles live in its document and go with it; nothing else is left to delete.
-  RichViewEdit1->clearDocument();
+  m_editor->clearDocument();
   m_actions->newAction()->newDocument(/*askFirst=*/false);
 }
 
-void TForm3::MostRecentFiles1MenuClick(const QString& fileName)
+void MainWindow::openRecentFile(const QString& fileName)
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return;
-  ResetEditor();
+  resetEditor();
   const qv::doc::DocumentFormat* format = m_actions->documentFormats().recentFileFormat(fileName);
   if (format && format->id == qv::doc::FormatIds::Native)
-    RichViewEdit1->clearDocument();
-  DocFileName = QFileInfo(fileName).fileName();
-  DocFilePath = fileName;
+    m_editor->clearDocument();
+  m_docFileName = QFileInfo(fileName).fileName();
+  m_docFilePath = fileName;
   m_actions->openAction()->openDocument(fileName, format ? format->id : QString());
-  showOpenWarnings(DocFileName, m_actions->saveAction()->record().warnings);
+  showOpenWarnings(m_docFileName, m_actions->saveAction()->record().warnings);
   m_openDialogFolder = QFileInfo(fileName).absolutePath();
-  UpdateTextWidth();
+  updateTextWidth();
   if (isVisible())
-    RichViewEdit1->setFocus();
+    m_editor->setFocus();
 }
 
-void TForm3::LookForCompanions()
+void MainWindow::lookForCompanions()
 {
   struct Companion {
     const char* file;
@@ -115,7 +115,7 @@ void TForm3::LookForCompanions()
 }
 
 // A program is started directly, with no arguments and no shell; anything else goes to the desktop's opener.
-void TForm3::startCompanion(const QString& path)
+void MainWindow::startCompanion(const QString& path)
 {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isFile())
@@ -127,22 +127,22 @@ void TForm3::startCompanion(const QString& path)
   QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void TForm3::ContactManager1Click()
+void MainWindow::startContactManager()
 {
   startCompanion(ContactProgram);
 }
 
-void TForm3::PIM1Click()
+void MainWindow::startOrganizer()
 {
   startCompanion(OrganizerProgram);
 }
 
-void TForm3::Spreadsheet1Click()
+void MainWindow::startSpreadsheet()
 {
   startCompanion(SpreadsheetProgram);
 }
 
-void TForm3::WordDocument1Click()
+void MainWindow::startWordDocumentEditor()
 {
   startCompanion(WordDocumentProgram);
 }

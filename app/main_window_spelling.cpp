@@ -1,4 +1,4 @@
-// TForm3's spelling commands: the spell check (F7) in smart mode, the thesaurus (F8), the spell checker's
+// MainWindow's spelling commands: the spell check (F7) in smart mode, the thesaurus (F8), the spell checker's
 // options, and live spelling with its marks. The checking itself is platform/spell's.
 #include "app/main_window.h"
 #include "platform/text/edit_block.h"
@@ -43,12 +43,12 @@ private:
 
 } // namespace
 
-void TForm3::createSpelling()
+void MainWindow::createSpelling()
 {
   m_spellChecker = std::make_shared<qv::SpellChecker>();
   m_spellChecker->open(qv::SpellSetup::fromSystem(qv::systemUserName()));
-  m_liveSpelling = new qv::LiveSpellingTracker(RichViewEdit1->document(), m_spellChecker, this);
-  connect(this, &TForm3::liveSpellingRequested, this, [this](bool on) {
+  m_liveSpelling = new qv::LiveSpellingTracker(m_editor->document(), m_spellChecker, this);
+  connect(this, &MainWindow::liveSpellingRequested, this, [this](bool on) {
     if (on && m_spellChecker->isOpen())
       m_liveSpelling->start();
     else
@@ -56,33 +56,33 @@ void TForm3::createSpelling()
   });
   connect(m_liveSpelling, &qv::LiveSpellingTracker::blockMarksChanged, this, [this](const QTextBlock& block) {
     // Only a block in view is repainted; answers for the rest of a long document cost nothing here.
-    const QRectF r = RichViewEdit1->document()->documentLayout()->blockBoundingRect(block).translated(
-        -RichViewEdit1->horizontalScrollBar()->value(), -RichViewEdit1->verticalScrollBar()->value());
+    const QRectF r = m_editor->document()->documentLayout()->blockBoundingRect(block).translated(
+        -m_editor->horizontalScrollBar()->value(), -m_editor->verticalScrollBar()->value());
     const QRect area = r.toAlignedRect().adjusted(0, 0, 0, 4); // the wave hangs below the last line
-    if (area.intersects(RichViewEdit1->viewport()->rect()))
-      RichViewEdit1->viewport()->update(area);
+    if (area.intersects(m_editor->viewport()->rect()))
+      m_editor->viewport()->update(area);
   });
 }
 
-bool TForm3::RichViewEdit1SpellingCheck(const QString& word) const
+bool MainWindow::isWordCorrect(const QString& word) const
 {
   return !m_spellChecker->isWordAccepted(word);
 }
 
-void TForm3::RVAddictSpell31ParserIgnoreWord(const QString&)
+void MainWindow::RVAddictSpell31ParserIgnoreWord(const QString&)
 {
   // The word may stand anywhere; the re-check runs on the live-spelling thread.
   if (m_liveSpelling->isRunning())
     m_liveSpelling->recheckAll();
 }
 
-void TForm3::RvSpellCheck()
+void MainWindow::checkSpelling()
 {
   if (!m_spellChecker->isOpen()) {
     m_prompts->showMessage(m_spellChecker->error());
     return;
   }
-  EditorTextSource source(RichViewEdit1, [this] {
+  EditorTextSource source(m_editor, [this] {
     return m_prompts->askQuestion(QStringLiteral("Do you want to check the rest of the document?"));
   });
   qv::SpellCheckSession session(*m_spellChecker, source);
@@ -102,7 +102,7 @@ void TForm3::RvSpellCheck()
   applyLiveSpelling();
 }
 
-void TForm3::RvThesarus()
+void MainWindow::lookUpThesaurus()
 {
   if (!m_thesaurus) {
     m_thesaurus = std::make_unique<qv::Thesaurus>();
@@ -112,7 +112,7 @@ void TForm3::RvThesarus()
     m_prompts->showMessage(m_thesaurus->error());
     return;
   }
-  QTextCursor word = qv::wordAtCursor(RichViewEdit1->textCursor());
+  QTextCursor word = qv::wordAtCursor(m_editor->textCursor());
   qv::ThesaurusDialog dialog(*m_thesaurus, word.selectedText(), this);
   if (m_prompts->runDialog(dialog) != QDialog::Accepted || dialog.replacement().isEmpty())
     return;
@@ -120,10 +120,10 @@ void TForm3::RvThesarus()
     const qv::EditBlock step(word);
     word.insertText(dialog.replacement());
   }
-  RichViewEdit1->setTextCursor(word);
+  m_editor->setTextCursor(word);
 }
 
-void TForm3::SpellCheckOptions1Click()
+void MainWindow::editSpellCheckOptions()
 {
   {
     qv::SpellOptionsDialog dialog(*m_spellChecker, this);
@@ -134,14 +134,14 @@ void TForm3::SpellCheckOptions1Click()
   applyLiveSpelling();
 }
 
-bool TForm3::paintSpellingMarks(QEvent* paint)
+bool MainWindow::paintSpellingMarks(QEvent* paint)
 {
   m_paintingMarks = true;
-  QCoreApplication::sendEvent(RichViewEdit1->viewport(), paint); // the editor paints itself first
+  QCoreApplication::sendEvent(m_editor->viewport(), paint); // the editor paints itself first
   m_paintingMarks = false;
-  const QList<QLineF> marks = qv::visibleSpellMarks(*RichViewEdit1, *m_liveSpelling);
+  const QList<QLineF> marks = qv::visibleSpellMarks(*m_editor, *m_liveSpelling);
   if (!marks.isEmpty()) {
-    QPainter painter(RichViewEdit1->viewport());
+    QPainter painter(m_editor->viewport());
     qv::paintSpellMarks(painter, marks);
   }
   return true;

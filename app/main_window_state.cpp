@@ -1,4 +1,4 @@
-// TForm3's stored and derived state: the toolbar layout and window placement kept through settings/window_state,
+// MainWindow's stored and derived state: the toolbar layout and window placement kept through settings/window_state,
 // clip margins, and the view toggles of the toolbars and the status bar.
 #include "app/main_window.h"
 
@@ -53,14 +53,14 @@ Qt::ToolBarArea areaOf(qv::ToolbarDock dock)
 
 } // namespace
 
-QList<QToolBar*> TForm3::toolbars() const
+QList<QToolBar*> MainWindow::toolbars() const
 {
   return {OperationsTB, FontTB, FormattingTB, EditorTB, TableTB, TableBdrTB};
 }
 
 // The whole layout (rows, positions, floating) as Qt's state blob; dock and visibility per toolbar as well,
 // readable by hand and the fall-back when the blob does not restore.
-void TForm3::saveToolbarLayout()
+void MainWindow::saveToolbarLayout()
 {
   qv::ToolbarLayout layout;
   layout.state = saveState(kLayoutVersion);
@@ -69,7 +69,7 @@ void TForm3::saveToolbarLayout()
   qv::writeToolbarLayout(layout);
 }
 
-void TForm3::loadToolbarLayout()
+void MainWindow::loadToolbarLayout()
 {
   QStringList names;
   for (QToolBar* bar : toolbars())
@@ -90,7 +90,7 @@ void TForm3::loadToolbarLayout()
   }
 }
 
-void TForm3::restorePlacement()
+void MainWindow::restorePlacement()
 {
   const std::optional<qv::WindowPlacement> stored = qv::readWindowPlacement();
   if (!stored) {
@@ -105,12 +105,12 @@ void TForm3::restorePlacement()
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TForm3::savePlacement()
+void MainWindow::savePlacement()
 {
   qv::writeWindowPlacement({normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
 }
 
-QWidget* TForm3::barForTag(ViewTag tag) const
+QWidget* MainWindow::barForTag(ViewTag tag) const
 {
   switch (tag) {
   case ViewTag::StatusBar:
@@ -131,7 +131,7 @@ QWidget* TForm3::barForTag(ViewTag tag) const
   return nullptr;
 }
 
-void TForm3::ToolBarCheck()
+void MainWindow::updateToolbarChecks()
 {
   for (const char* name : {"StatusBar2", "FileOperations1", "Table1", "TableBorders1", "Font2", "Formatting1", "Editor1"}) {
     QAction* a = item(QLatin1String(name));
@@ -139,7 +139,7 @@ void TForm3::ToolBarCheck()
   }
 }
 
-void TForm3::ToggleViewable()
+void MainWindow::toggleViewable()
 {
   auto* a = qobject_cast<QAction*>(sender());
   if (!a)
@@ -151,7 +151,7 @@ void TForm3::ToggleViewable()
   a->setChecked(!bar->isHidden());
 }
 
-void TForm3::ReadClipping()
+void MainWindow::restoreClipping()
 {
   const std::optional<bool> clipping = qv::readClipping();
   if (!clipping)
@@ -160,13 +160,13 @@ void TForm3::ReadClipping()
   item(QStringLiteral("ClipPrintMargins"))->setChecked(m_clipMargins);
 }
 
-void TForm3::ClipPrintMarginsClick()
+void MainWindow::toggleClipPrintMargins()
 {
   m_clipMargins = item(QStringLiteral("ClipPrintMargins"))->isChecked();
   qv::writeClipping(m_clipMargins);
 }
 
-void TForm3::TBItem63Click()
+void MainWindow::toggleLiveSpelling()
 {
   applyLiveSpelling();
 }

@@ -9,7 +9,7 @@
 
 namespace qv::app {
 
-TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("PasswordDlg"));
   setWindowTitle(QStringLiteral("Password"));

@@ -9,10 +9,10 @@ class QPushButton;
 
 namespace qv::app {
 
-class TPasswordDlg : public QDialog {
+class PasswordDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TPasswordDlg(QWidget* parent = nullptr);
+  explicit PasswordDialog(QWidget* parent = nullptr);
   QLineEdit* Password;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;

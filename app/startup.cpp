@@ -30,10 +30,10 @@ Startup::Startup(QStringList parameters, doc::DocumentFormats formats, std::shar
 Startup::~Startup()
 {
   m_passwordDlg.reset();
-  m_ppmForm.reset();
+  m_imageManager.reset();
   m_aboutBox.reset();
-  m_frmPDF.reset();
-  m_form3.reset();
+  m_pdfExportDialog.reset();
+  m_mainWindow.reset();
   m_actions.reset();
   m_splash.reset();
 }
@@ -43,7 +43,7 @@ void Startup::createWindows()
   registerPictureClasses();
   logStartup(QStringLiteral("picture classes"));
 
-  m_splash = std::make_unique<TAboutBox>();
+  m_splash = std::make_unique<AboutBox>();
   m_splash->showAsSplash();
   if (!qEnvironmentVariableIsSet("QV_SKIP_SPLASH_DELAY"))
     QThread::msleep(500);
@@ -54,26 +54,26 @@ void Startup::createWindows()
   qApp->setWindowIcon(QIcon(QStringLiteral(":/icons/quorvale.svg")));
   logStartup(QStringLiteral("application title"));
 
-  m_actions = std::make_unique<qv::editor::TrvActionsResource>(m_formats);
+  m_actions = std::make_unique<qv::editor::ActionSet>(m_formats);
   logStartup(QStringLiteral("rvActionsResource"));
-  m_form3 = std::make_unique<TForm3>(m_actions.get(), m_parameters, m_prompts, m_splash.get());
+  m_mainWindow = std::make_unique<MainWindow>(m_actions.get(), m_parameters, m_prompts, m_splash.get());
   logStartup(QStringLiteral("Form3"));
-  m_frmPDF = std::make_unique<TfrmPDF>();
+  m_pdfExportDialog = std::make_unique<PdfExportDialog>();
   logStartup(QStringLiteral("frmPDF"));
-  m_aboutBox = std::make_unique<TAboutBox>(m_form3.get());
-  m_form3->AboutBox = m_aboutBox.get();
+  m_aboutBox = std::make_unique<AboutBox>(m_mainWindow.get());
+  m_mainWindow->setAboutBox(m_aboutBox.get());
   logStartup(QStringLiteral("AboutBox"));
-  m_ppmForm = std::make_unique<TppmForm>();
+  m_imageManager = std::make_unique<ImageManagerWindow>();
   logStartup(QStringLiteral("ppmForm"));
-  m_passwordDlg = std::make_unique<TPasswordDlg>();
-  m_form3->PasswordDlg = m_passwordDlg.get();
+  m_passwordDlg = std::make_unique<PasswordDialog>();
+  m_mainWindow->setPasswordDialog(m_passwordDlg.get());
   logStartup(QStringLiteral("PasswordDlg"));
 }
 
 void Startup::showMainWindow()
 {
   logStartup(QStringLiteral("message loop"));
-  m_form3->show();
+  m_mainWindow->show();
 }
 
 int Startup::run()

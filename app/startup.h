@@ -11,17 +11,17 @@
 class QApplication;
 
 namespace qv::editor {
-class TrvActionsResource;
+class ActionSet;
 }
 
 namespace qv::app {
 
 class MainWindowPrompts;
-class TAboutBox;
-class TForm3;
-class TfrmPDF;
-class TppmForm;
-class TPasswordDlg;
+class AboutBox;
+class MainWindow;
+class PdfExportDialog;
+class ImageManagerWindow;
+class PasswordDialog;
 
 class Startup {
 public:
@@ -37,25 +37,25 @@ public:
   // Step 4 without the loop, for callers that run their own.
   void showMainWindow();
 
-  TForm3* Form3() const { return m_form3.get(); }
-  TAboutBox* splash() const { return m_splash.get(); }
-  TAboutBox* AboutBox() const { return m_aboutBox.get(); }
-  TfrmPDF* frmPDF() const { return m_frmPDF.get(); }
-  TppmForm* ppmForm() const { return m_ppmForm.get(); }
-  TPasswordDlg* PasswordDlg() const { return m_passwordDlg.get(); }
-  qv::editor::TrvActionsResource* rvActionsResource() const { return m_actions.get(); }
+  MainWindow* mainWindow() const { return m_mainWindow.get(); }
+  AboutBox* splash() const { return m_splash.get(); }
+  AboutBox* aboutBox() const { return m_aboutBox.get(); }
+  PdfExportDialog* pdfExportDialog() const { return m_pdfExportDialog.get(); }
+  ImageManagerWindow* imageManager() const { return m_imageManager.get(); }
+  PasswordDialog* passwordDialog() const { return m_passwordDlg.get(); }
+  qv::editor::ActionSet* actionSet() const { return m_actions.get(); }
 
 private:
   QStringList m_parameters;
   doc::DocumentFormats m_formats;
   std::shared_ptr<MainWindowPrompts> m_prompts;
-  std::unique_ptr<TAboutBox> m_splash;
-  std::unique_ptr<qv::editor::TrvActionsResource> m_actions;
-  std::unique_ptr<TForm3> m_form3;
-  std::unique_ptr<TfrmPDF> m_frmPDF;
-  std::unique_ptr<TAboutBox> m_aboutBox;
-  std::unique_ptr<TppmForm> m_ppmForm;
-  std::unique_ptr<TPasswordDlg> m_passwordDlg;
+  std::unique_ptr<AboutBox> m_splash;
+  std::unique_ptr<qv::editor::ActionSet> m_actions;
+  std::unique_ptr<MainWindow> m_mainWindow;
+  std::unique_ptr<PdfExportDialog> m_pdfExportDialog;
+  std::unique_ptr<AboutBox> m_aboutBox;
+  std::unique_ptr<ImageManagerWindow> m_imageManager;
+  std::unique_ptr<PasswordDialog> m_passwordDlg;
 };
 
 // Registers GIF and PNG as the document's picture classes; false when Qt lacks either reader.

@@ -3,14 +3,14 @@
 
 namespace qv::app {
 
-TfrmPDF::TfrmPDF(QWidget* parent) : QDialog(parent)
+PdfExportDialog::PdfExportDialog(QWidget* parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("frmPDF"));
   setWindowTitle(QStringLiteral("Quorvale Ember Pdf Creator"));
   setFixedSize(656, 413);
 }
 
-TppmForm::TppmForm(QWidget* parent) : QDialog(parent)
+ImageManagerWindow::ImageManagerWindow(QWidget* parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("ppmForm"));
   setWindowTitle(QStringLiteral("Image Manager"));

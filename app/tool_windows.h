@@ -6,16 +6,16 @@
 
 namespace qv::app {
 
-class TfrmPDF : public QDialog {
+class PdfExportDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmPDF(QWidget* parent = nullptr);
+  explicit PdfExportDialog(QWidget* parent = nullptr);
 };
 
-class TppmForm : public QDialog {
+class ImageManagerWindow : public QDialog {
   Q_OBJECT
 public:
-  explicit TppmForm(QWidget* parent = nullptr);
+  explicit ImageManagerWindow(QWidget* parent = nullptr);
 };
 
 } // namespace qv::app

@@ -42,12 +42,12 @@ void stopConverter(QProcess& process)
 
 } // namespace
 
-TRVOfficeConverter::TRVOfficeConverter(QObject* parent, const QString& program)
+OfficeConverter::OfficeConverter(QObject* parent, const QString& program)
     : QObject(parent), m_program(program.isEmpty() ? findOfficeProgram() : program)
 {
 }
 
-TRVOfficeConverter::~TRVOfficeConverter()
+OfficeConverter::~OfficeConverter()
 {
   if (m_process) {
     m_process->disconnect(this);
@@ -56,7 +56,7 @@ TRVOfficeConverter::~TRVOfficeConverter()
   }
 }
 
-QString TRVOfficeConverter::findOfficeProgram()
+QString OfficeConverter::findOfficeProgram()
 {
   for (const char* name : {"soffice", "libreoffice"}) {
     const QString found = QStandardPaths::findExecutable(QLatin1String(name));
@@ -66,14 +66,14 @@ QString TRVOfficeConverter::findOfficeProgram()
   return {};
 }
 
-QList<OfficeImportFormat> TRVOfficeConverter::importFormats() const
+QList<OfficeImportFormat> OfficeConverter::importFormats() const
 {
   if (!isInstalled())
     return {};
   return QList<OfficeImportFormat>(std::begin(kFormats), std::end(kFormats));
 }
 
-QString TRVOfficeConverter::importFilter() const
+QString OfficeConverter::importFilter() const
 {
   QStringList parts;
   for (const OfficeImportFormat& f : importFormats())
@@ -81,12 +81,12 @@ QString TRVOfficeConverter::importFilter() const
   return parts.join(QLatin1Char('|'));
 }
 
-bool TRVOfficeConverter::isRunning() const
+bool OfficeConverter::isRunning() const
 {
   return m_process != nullptr;
 }
 
-void TRVOfficeConverter::startImport(const QString& path, int index, const QString& tempRoot)
+void OfficeConverter::startImport(const QString& path, int index, const QString& tempRoot)
 {
   Q_ASSERT(!isRunning() && "one import at a time");
   m_cancelled = false;
@@ -110,7 +110,7 @@ void TRVOfficeConverter::startImport(const QString& path, int index, const QStri
 #ifdef Q_OS_UNIX
   m_process->setChildProcessModifier([] { ::setpgid(0, 0); }); // a group of its own, for stopConverter
 #endif
-  connect(m_process.get(), &QProcess::finished, this, &TRVOfficeConverter::collect);
+  connect(m_process.get(), &QProcess::finished, this, &OfficeConverter::collect);
   connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart)
       collect(-1, QProcess::CrashExit);
@@ -122,7 +122,7 @@ void TRVOfficeConverter::startImport(const QString& path, int index, const QStri
   m_process->start(m_program, args);
 }
 
-void TRVOfficeConverter::cancelImport()
+void OfficeConverter::cancelImport()
 {
   if (!m_process)
     return;
@@ -130,7 +130,7 @@ void TRVOfficeConverter::cancelImport()
   stopConverter(*m_process);
 }
 
-void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
+void OfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
 {
   doc::FormatReadResult r;
   const QString rtf = QDir(m_work->filePath(QStringLiteral("out")))
@@ -151,7 +151,7 @@ void TRVOfficeConverter::collect(int exitCode, QProcess::ExitStatus status)
   finish(std::move(r));
 }
 
-void TRVOfficeConverter::finish(doc::FormatReadResult result)
+void OfficeConverter::finish(doc::FormatReadResult result)
 {
   if (m_process) {
     m_process->disconnect(this);

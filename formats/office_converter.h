@@ -20,12 +20,12 @@ struct OfficeImportFormat {
   QString patterns;    // "*.docx;*.docm"
 };
 
-class TRVOfficeConverter : public QObject {
+class OfficeConverter : public QObject {
   Q_OBJECT
 public:
   // `program` empty: looked up as "soffice" (then "libreoffice") on PATH.
-  explicit TRVOfficeConverter(QObject* parent = nullptr, const QString& program = {});
-  ~TRVOfficeConverter() override;
+  explicit OfficeConverter(QObject* parent = nullptr, const QString& program = {});
+  ~OfficeConverter() override;
 
   static QString findOfficeProgram();
   bool isInstalled() const { return !m_program.isEmpty(); }

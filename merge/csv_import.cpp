@@ -27,7 +27,7 @@ QString guessFileDelimiter(const QStringList& lines)
   return GuessDelimiter(first, second);
 }
 
-CsvPreview buildCsvPreview(const QStringList& lines, TCSVStringInfo& parser)
+CsvPreview buildCsvPreview(const QStringList& lines, CsvStringInfo& parser)
 {
   CsvPreview preview;
   parser.setSourceString(lines.value(0));
@@ -68,7 +68,7 @@ CsvTable buildCsvTable(const QStringList& lines, const QString& delimiter, bool 
   table.rows.reserve(std::max(2, table.lineCount));
   qsizetype widest = 0;
   for (const QString& line : lines) {
-    table.rows.append(TCSVStringInfo::parseLine(line, table.delimiter));
+    table.rows.append(CsvStringInfo::parseLine(line, table.delimiter));
     widest = std::max(widest, table.rows.constLast().size());
   }
   table.columns = int(std::max<qsizetype>(1, widest));

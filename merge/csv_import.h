@@ -1,5 +1,5 @@
 // What the delimited-file wizard previews and what an import puts into the record grid and field list.
-// Plain QtCore over TCSVStringInfo and the text reader; no widgets.
+// Plain QtCore over CsvStringInfo and the text reader; no widgets.
 #pragma once
 
 #include "merge/csv_string_info.h"
@@ -35,7 +35,7 @@ struct CsvPreview {
 
 // Parses the first 25 lines through `parser` (its Delimiter already set), leaving in its FieldList the
 // fields of the last line it parsed. `lines` is never empty (a text reader always yields line 1).
-CsvPreview buildCsvPreview(const QStringList& lines, TCSVStringInfo& parser);
+CsvPreview buildCsvPreview(const QStringList& lines, CsvStringInfo& parser);
 
 // The record grid after an import: row 0 holds the field names, rows 1 … the records.
 struct CsvTable {

@@ -21,14 +21,14 @@
 
 namespace qv {
 
-const QString TfrmImport::kFileFilter = QStringLiteral(
+const QString CsvImportDialog::kFileFilter = QStringLiteral(
     "Supported Files|*.csv;*.tab;*.txt|CSV Files (*.csv)|*.csv|TAB Files (*.tab)|*.tab|All Files (*.*)|*.*");
 
 namespace {
 constexpr int kEmptyPreviewSize = 5;
 }
 
-TfrmImport::TfrmImport(QWidget* parent) : QDialog(parent)
+CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent)
 {
   setWindowTitle(QStringLiteral("Delimited File Import Wizard"));
   resize(504, 375);
@@ -38,7 +38,7 @@ TfrmImport::TfrmImport(QWidget* parent) : QDialog(parent)
   FormCreate();
 }
 
-void TfrmImport::buildControls()
+void CsvImportDialog::buildControls()
 {
   BtnLoad = new QPushButton(QStringLiteral("Select File"), this);
   Label3 = new QLabel(QStringLiteral("Select Delimiter"), this);
@@ -82,13 +82,13 @@ void TfrmImport::buildControls()
   main->addWidget(StringGrid1, 1);
   main->addLayout(buttons);
 
-  connect(BtnLoad, &QPushButton::clicked, this, &TfrmImport::BtnLoadClick);
-  connect(DelimiterType, &QComboBox::currentIndexChanged, this, &TfrmImport::DelimiterTypeChange);
+  connect(BtnLoad, &QPushButton::clicked, this, &CsvImportDialog::BtnLoadClick);
+  connect(DelimiterType, &QComboBox::currentIndexChanged, this, &CsvImportDialog::DelimiterTypeChange);
   connect(BtnImport, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmImport::FormCreate()
+void CsvImportDialog::FormCreate()
 {
   DelimiterType->setCurrentIndex(int(DelimiterChoice::BestGuess));
   DelimiterTypeChange();
@@ -98,7 +98,7 @@ void TfrmImport::FormCreate()
   ClearPreview();
 }
 
-void TfrmImport::DelimiterTypeChange()
+void CsvImportDialog::DelimiterTypeChange()
 {
   const bool other = DelimiterType->currentIndex() == int(DelimiterChoice::Other);
   Edit1->setEnabled(other);
@@ -107,7 +107,7 @@ void TfrmImport::DelimiterTypeChange()
     Edit1->setFocus();
 }
 
-void TfrmImport::ClearPreview()
+void CsvImportDialog::ClearPreview()
 {
   StringGrid1->clearContents();
   setPreviewSize(kEmptyPreviewSize, kEmptyPreviewSize);
@@ -115,7 +115,7 @@ void TfrmImport::ClearPreview()
     setPreviewCell(c, 0, QString());
 }
 
-void TfrmImport::BtnLoadClick()
+void CsvImportDialog::BtnLoadClick()
 {
   ClearPreview();
   const QString path = chooseFile();
@@ -143,7 +143,7 @@ void TfrmImport::BtnLoadClick()
   BtnImport->setEnabled(LineCount > 0);
 }
 
-void TfrmImport::showPreview(const CsvPreview& preview)
+void CsvImportDialog::showPreview(const CsvPreview& preview)
 {
   setPreviewSize(preview.columnCount, preview.rowCount);
   Label2->setText(QStringLiteral("Column Count: ") + QString::number(preview.columnCount));
@@ -155,34 +155,34 @@ void TfrmImport::showPreview(const CsvPreview& preview)
   }
 }
 
-bool TfrmImport::skipHeaderRow() const
+bool CsvImportDialog::skipHeaderRow() const
 {
   return SkipHeaderRow->isChecked();
 }
 
-CsvImportResult TfrmImport::importTable() const
+CsvImportResult CsvImportDialog::importTable() const
 {
   return importCsvFile(m_fileName, delimiter(), skipHeaderRow(), m_codePage);
 }
 
-int TfrmImport::previewColumnCount() const
+int CsvImportDialog::previewColumnCount() const
 {
   return StringGrid1->columnCount();
 }
 
-int TfrmImport::previewRowCount() const
+int CsvImportDialog::previewRowCount() const
 {
   return StringGrid1->rowCount() + 1;
 }
 
-QString TfrmImport::previewCell(int column, int row) const
+QString CsvImportDialog::previewCell(int column, int row) const
 {
   const QTableWidgetItem* item =
       row == 0 ? StringGrid1->horizontalHeaderItem(column) : StringGrid1->item(row - 1, column);
   return item ? item->text() : QString();
 }
 
-void TfrmImport::setPreviewSize(int columns, int rows)
+void CsvImportDialog::setPreviewSize(int columns, int rows)
 {
   StringGrid1->setColumnCount(columns);
   StringGrid1->setRowCount(rows - 1);
@@ -193,7 +193,7 @@ void TfrmImport::setPreviewSize(int columns, int rows)
   }
 }
 
-void TfrmImport::setPreviewCell(int column, int row, const QString& text)
+void CsvImportDialog::setPreviewCell(int column, int row, const QString& text)
 {
   if (column >= StringGrid1->columnCount() || row >= previewRowCount())
     return;
@@ -204,7 +204,7 @@ void TfrmImport::setPreviewCell(int column, int row, const QString& text)
   StringGrid1->setItem(row - 1, column, new QTableWidgetItem(text));
 }
 
-void TfrmImport::showMessage(const QString& text)
+void CsvImportDialog::showMessage(const QString& text)
 {
   if (m_messages) {
     m_messages(text);
@@ -214,14 +214,14 @@ void TfrmImport::showMessage(const QString& text)
   box.exec();
 }
 
-QString TfrmImport::chooseFile()
+QString CsvImportDialog::chooseFile()
 {
   if (m_chooser)
     return m_chooser(kFileFilter);
   return QFileDialog::getOpenFileName(this, QString(), QString(), qtNameFilter(kFileFilter));
 }
 
-QString TfrmImport::qtNameFilter(const QString& filter)
+QString CsvImportDialog::qtNameFilter(const QString& filter)
 {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList filters;

@@ -22,7 +22,7 @@ namespace qv {
 // preview (ClearPreview) and fills its record grid from importTable() — or, for a delimited table, parses the
 // file itself with ParseCSV, LineCount and skipHeaderRow(). Message boxes and the file chooser go through
 // replaceable callbacks so that the owner (or a test) decides how they appear.
-class TfrmImport : public QDialog {
+class CsvImportDialog : public QDialog {
   Q_OBJECT
 public:
   // Returns the chosen file, empty when cancelled; `filter` is in the "Text|*.ext;*.ext|…" form.
@@ -31,7 +31,7 @@ public:
 
   static const QString kFileFilter;
 
-  explicit TfrmImport(QWidget* parent = nullptr);
+  explicit CsvImportDialog(QWidget* parent = nullptr);
 
   void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
   void setMessageSink(MessageSink sink) { m_messages = std::move(sink); }
@@ -72,7 +72,7 @@ public:
   QPushButton* BtnImport = nullptr;
   QPushButton* Button1 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
-  TCSVStringInfo ParseCSV;
+  CsvStringInfo ParseCSV;
   int LineCount = 0;
 
 private:

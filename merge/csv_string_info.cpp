@@ -33,19 +33,19 @@ qsizetype fieldLength(const QString& line, qsizetype from, bool quoted, const QS
 
 } // namespace
 
-void TCSVStringInfo::setDelimiter(const QString& delimiter)
+void CsvStringInfo::setDelimiter(const QString& delimiter)
 {
   m_delimiter = delimiter.isEmpty() ? QStringLiteral(",") : delimiter;
 }
 
-void TCSVStringInfo::setSourceString(const QString& line)
+void CsvStringInfo::setSourceString(const QString& line)
 {
   m_sourceString = line;
   m_fieldList = parseLine(line, m_delimiter);
   m_error = line.isEmpty();
 }
 
-QStringList TCSVStringInfo::parseLine(const QString& line, const QString& delimiter)
+QStringList CsvStringInfo::parseLine(const QString& line, const QString& delimiter)
 {
   QStringList fields;
   if (line.isEmpty())

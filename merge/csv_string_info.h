@@ -10,9 +10,9 @@ namespace qv {
 // One parse per assignment of SourceString: FieldList is cleared and refilled, Error tells whether the line
 // was empty. Fields are never trimmed; quotes that do not open a field are ordinary characters; a delimiter
 // of more than one character never splits a line. Never fails on any input.
-class TCSVStringInfo {
+class CsvStringInfo {
 public:
-  TCSVStringInfo() = default;
+  CsvStringInfo() = default;
 
   const QStringList& FieldList() const { return m_fieldList; }
   const QString& Delimiter() const { return m_delimiter; }

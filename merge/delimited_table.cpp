@@ -20,7 +20,7 @@ std::optional<doc::Table> BuildDelimitedTable(const QStringList& lines, int line
     const QString& line = lines.at(next);
     if (line.isEmpty())
       break;
-    rows.append(TCSVStringInfo::parseLine(line, delimiter));
+    rows.append(CsvStringInfo::parseLine(line, delimiter));
     columns = qMax(columns, int(rows.last().size()));
   }
   if (rows.isEmpty() || rows.first().isEmpty())

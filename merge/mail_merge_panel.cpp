@@ -36,68 +36,73 @@ MailMergePanel::MailMergePanel(QWidget* parent) : QWidget(parent)
 {
   buildControls();
   m_importRunner = [this]() -> std::optional<CsvImportResult> {
-    TfrmImport dialog(this);
+    CsvImportDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
       return std::nullopt;
     dialog.ClearPreview();
     return dialog.importTable();
   };
   resetGrid(1, 2);
-  SortGrid1RowSelected();
+  updateSelectionLabel();
 }
 
 void MailMergePanel::buildControls()
 {
-  BitBtn1 = new QPushButton(QStringLiteral("Open Csv"), this);
-  BitBtn2 = new QPushButton(QStringLiteral("Merge"), this);
-  BitBtn2->setEnabled(false);
-  MMOptions = new QGroupBox(QStringLiteral(" Merge Options "), this);
+  m_openCsvButton = new QPushButton(QStringLiteral("Open Csv"), this);
+  m_mergeButton = new QPushButton(QStringLiteral("Merge"), this);
+  m_mergeButton->setEnabled(false);
+  m_optionsBox = new QGroupBox(QStringLiteral(" Merge Options "), this);
   m_options = new QButtonGroup(this);
-  auto* optionsLayout = new QHBoxLayout(MMOptions);
+  auto* optionsLayout = new QHBoxLayout(m_optionsBox);
   const QStringList items{QStringLiteral("All"), QStringLiteral("Selected")};
   for (int i = 0; i < items.size(); ++i) {
-    auto* radio = new QRadioButton(items.at(i), MMOptions);
+    auto* radio = new QRadioButton(items.at(i), m_optionsBox);
     m_options->addButton(radio, i);
     optionsLayout->addWidget(radio);
   }
   m_options->button(int(MergeScope::Selected))->setChecked(true);
-  BitBtn3 = new QPushButton(QStringLiteral("Clear"), this);
-  Label1 = new QLabel(QStringLiteral("Selected: 0"), this);
-  BitBtn4 = new QPushButton(QStringLiteral("Abort"), this);
-  BitBtn4->setEnabled(false);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setFixedWidth(119);
-  ListBox1->installEventFilter(this);
-  ListBox1->viewport()->installEventFilter(this);
-  SortGrid1 = new QTableWidget(this);
-  SortGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SortGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  SortGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  SortGrid1->verticalHeader()->setVisible(false);
+  m_clearButton = new QPushButton(QStringLiteral("Clear"), this);
+  m_selectionLabel = new QLabel(QStringLiteral("Selected: 0"), this);
+  m_abortButton = new QPushButton(QStringLiteral("Abort"), this);
+  m_abortButton->setEnabled(false);
+  m_fieldList = new QListWidget(this);
+  m_fieldList->setFixedWidth(119);
+  m_fieldList->installEventFilter(this);
+  m_fieldList->viewport()->installEventFilter(this);
+  m_recordGrid = new QTableWidget(this);
+  const std::pair<QObject*, const char*> given[] = {
+      {m_openCsvButton, "BitBtn1"}, {m_mergeButton, "BitBtn2"}, {m_optionsBox, "MMOptions"}, {m_clearButton, "BitBtn3"},
+      {m_selectionLabel, "Label1"}, {m_abortButton, "BitBtn4"}, {m_fieldList, "ListBox1"}, {m_recordGrid, "SortGrid1"}};
+  for (const auto& [object, name] : given)
+    object->setObjectName(QLatin1String(name));
+  m_recordGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_recordGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_recordGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_recordGrid->verticalHeader()->setVisible(false);
 
   auto* buttons = new QVBoxLayout;
-  for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                     static_cast<QWidget*>(MMOptions), static_cast<QWidget*>(BitBtn3),
-                     static_cast<QWidget*>(Label1), static_cast<QWidget*>(BitBtn4)})
+  for (QWidget* w : {static_cast<QWidget*>(m_openCsvButton), static_cast<QWidget*>(m_mergeButton),
+                     static_cast<QWidget*>(m_optionsBox), static_cast<QWidget*>(m_clearButton),
+                     static_cast<QWidget*>(m_selectionLabel), static_cast<QWidget*>(m_abortButton)})
     buttons->addWidget(w);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(buttons);
-  layout->addWidget(ListBox1);
-  layout->addWidget(SortGrid1, 1);
+  layout->addWidget(m_fieldList);
+  layout->addWidget(m_recordGrid, 1);
 
-  connect(BitBtn1, &QPushButton::clicked, this, &MailMergePanel::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &MailMergePanel::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &MailMergePanel::ClearRows);
-  connect(BitBtn4, &QPushButton::clicked, this, &MailMergePanel::BitBtn4Click);
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &MailMergePanel::ListBox1DblClick);
-  connect(SortGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &MailMergePanel::SortGrid1RowSelected);
+  connect(m_openCsvButton, &QPushButton::clicked, this, &MailMergePanel::openCsv);
+  connect(m_mergeButton, &QPushButton::clicked, this, &MailMergePanel::mergeRecords);
+  connect(m_clearButton, &QPushButton::clicked, this, &MailMergePanel::clearRows);
+  connect(m_abortButton, &QPushButton::clicked, this, &MailMergePanel::abortMerge);
+  connect(m_fieldList, &QListWidget::itemDoubleClicked, this, &MailMergePanel::insertSelectedField);
+  connect(m_recordGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MailMergePanel::updateSelectionLabel);
 }
 
 bool MailMergePanel::eventFilter(QObject* watched, QEvent* event)
 {
   // The field list's hint goes to the status bar rather than a tooltip.
-  if ((watched == ListBox1 || watched == ListBox1->viewport()) && event->type() == QEvent::Enter)
+  if ((watched == m_fieldList || watched == m_fieldList->viewport()) && event->type() == QEvent::Enter)
     Q_EMIT statusHint(QStringLiteral("Double click to insert field"));
   return QWidget::eventFilter(watched, event);
 }
@@ -105,14 +110,14 @@ bool MailMergePanel::eventFilter(QObject* watched, QEvent* event)
 // Record rows 1 … rows − 1 become the grid's rows; the heading row is the horizontal header.
 void MailMergePanel::resetGrid(int columns, int rows)
 {
-  SortGrid1->setSortingEnabled(false);
-  SortGrid1->clear();
-  SortGrid1->setColumnCount(columns);
-  SortGrid1->setRowCount(rows - 1);
+  m_recordGrid->setSortingEnabled(false);
+  m_recordGrid->clear();
+  m_recordGrid->setColumnCount(columns);
+  m_recordGrid->setRowCount(rows - 1);
   for (int c = 0; c < columns; ++c) {
-    SortGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    m_recordGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
     for (int r = 0; r < rows - 1; ++r)
-      SortGrid1->setItem(r, c, new GridItem(QString()));
+      m_recordGrid->setItem(r, c, new GridItem(QString()));
   }
 }
 
@@ -122,34 +127,34 @@ void MailMergePanel::setRecords(const CsvTable& table)
   resetGrid(table.columns, rows);
   const QStringList headings = table.fields();
   for (int c = 0; c < table.columns; ++c) {
-    SortGrid1->horizontalHeaderItem(c)->setText(headings.value(c));
+    m_recordGrid->horizontalHeaderItem(c)->setText(headings.value(c));
     for (int r = 1; r < rows; ++r)
-      SortGrid1->item(r - 1, c)->setText(table.cell(c, r));
+      m_recordGrid->item(r - 1, c)->setText(table.cell(c, r));
   }
-  ListBox1->clear();
-  ListBox1->addItems(headings);
-  SortGrid1->setSortingEnabled(true);
-  SortGrid1->sortItems(0, Qt::AscendingOrder);
-  SortGrid1->clearSelection();
-  SortGrid1->selectRow(0);
-  BitBtn2->setEnabled(true);
-  SortGrid1RowSelected();
+  m_fieldList->clear();
+  m_fieldList->addItems(headings);
+  m_recordGrid->setSortingEnabled(true);
+  m_recordGrid->sortItems(0, Qt::AscendingOrder);
+  m_recordGrid->clearSelection();
+  m_recordGrid->selectRow(0);
+  m_mergeButton->setEnabled(true);
+  updateSelectionLabel();
 }
 
 MergeRecords MailMergePanel::records() const
 {
   MergeRecords m;
   QStringList headings;
-  for (int c = 0; c < SortGrid1->columnCount(); ++c)
-    headings << SortGrid1->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < m_recordGrid->columnCount(); ++c)
+    headings << m_recordGrid->horizontalHeaderItem(c)->text();
   m.rows.append(headings);
   m.selected.append(false);
-  for (int r = 0; r < SortGrid1->rowCount(); ++r) {
+  for (int r = 0; r < m_recordGrid->rowCount(); ++r) {
     QStringList row;
-    for (int c = 0; c < SortGrid1->columnCount(); ++c)
-      row << (SortGrid1->item(r, c) ? SortGrid1->item(r, c)->text() : QString());
+    for (int c = 0; c < m_recordGrid->columnCount(); ++c)
+      row << (m_recordGrid->item(r, c) ? m_recordGrid->item(r, c)->text() : QString());
     m.rows.append(row);
-    m.selected.append(SortGrid1->selectionModel()->isRowSelected(r, {}));
+    m.selected.append(m_recordGrid->selectionModel()->isRowSelected(r, {}));
   }
   return m;
 }
@@ -159,30 +164,30 @@ MergeScope MailMergePanel::scope() const
   return m_options->checkedId() == int(MergeScope::All) ? MergeScope::All : MergeScope::Selected;
 }
 
-void MailMergePanel::SortGrid1RowSelected()
+void MailMergePanel::updateSelectionLabel()
 {
   int selected = 0;
-  for (int r = 0; r < SortGrid1->rowCount(); ++r)
-    selected += SortGrid1->selectionModel()->isRowSelected(r, {}) ? 1 : 0;
+  for (int r = 0; r < m_recordGrid->rowCount(); ++r)
+    selected += m_recordGrid->selectionModel()->isRowSelected(r, {}) ? 1 : 0;
   if (selected == 0)
     selected = 1;
-  Label1->setText(QStringLiteral("Selected: %1 of %2").arg(selected).arg(SortGrid1->rowCount()));
+  m_selectionLabel->setText(QStringLiteral("Selected: %1 of %2").arg(selected).arg(m_recordGrid->rowCount()));
 }
 
-void MailMergePanel::ListBox1DblClick()
+void MailMergePanel::insertSelectedField()
 {
-  if (ListBox1->count() == 0 || !ListBox1->currentItem())
+  if (m_fieldList->count() == 0 || !m_fieldList->currentItem())
     return;
-  Q_EMIT insertField(QLatin1Char('{') + ListBox1->currentItem()->text() + QLatin1Char('}'));
+  Q_EMIT insertField(QLatin1Char('{') + m_fieldList->currentItem()->text() + QLatin1Char('}'));
 }
 
-void MailMergePanel::BitBtn1Click()
+void MailMergePanel::openCsv()
 {
   const std::optional<CsvImportResult> result = m_importRunner ? m_importRunner() : std::nullopt;
   if (!result)
     return;
   if (!result->ok) {
-    ClearRows();
+    clearRows();
     return;
   }
   setRecords(result->table);
@@ -190,14 +195,14 @@ void MailMergePanel::BitBtn1Click()
 
 void MailMergePanel::setRunning(bool running)
 {
-  BitBtn4->setEnabled(running);
-  for (QWidget* w : {static_cast<QWidget*>(SortGrid1), static_cast<QWidget*>(MMOptions),
-                     static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                     static_cast<QWidget*>(BitBtn3)})
+  m_abortButton->setEnabled(running);
+  for (QWidget* w : {static_cast<QWidget*>(m_recordGrid), static_cast<QWidget*>(m_optionsBox),
+                     static_cast<QWidget*>(m_openCsvButton), static_cast<QWidget*>(m_mergeButton),
+                     static_cast<QWidget*>(m_clearButton)})
     w->setEnabled(!running);
 }
 
-void MailMergePanel::BitBtn2Click()
+void MailMergePanel::mergeRecords()
 {
   if (m_merge.isRunning())
     return;
@@ -213,22 +218,22 @@ void MailMergePanel::BitBtn2Click()
   Q_EMIT mergeFinished(result);
 }
 
-void MailMergePanel::BitBtn4Click()
+void MailMergePanel::abortMerge()
 {
   m_merge.abort();
 }
 
-void MailMergePanel::ClearRows()
+void MailMergePanel::clearRows()
 {
-  resetGrid(SortGrid1->columnCount(), 2);
-  SortGrid1->setSortingEnabled(true);
-  SortGrid1->selectRow(0);
-  for (int c = 0; c < SortGrid1->columnCount(); ++c)
-    SortGrid1->setColumnWidth(c, kColumnWidth);
-  ListBox1->clear();
-  BitBtn2->setEnabled(false);
-  BitBtn4->setEnabled(false);
-  SortGrid1RowSelected();
+  resetGrid(m_recordGrid->columnCount(), 2);
+  m_recordGrid->setSortingEnabled(true);
+  m_recordGrid->selectRow(0);
+  for (int c = 0; c < m_recordGrid->columnCount(); ++c)
+    m_recordGrid->setColumnWidth(c, kColumnWidth);
+  m_fieldList->clear();
+  m_mergeButton->setEnabled(false);
+  m_abortButton->setEnabled(false);
+  updateSelectionLabel();
 }
 
 } // namespace qv

@@ -39,23 +39,25 @@ public:
   MergeScope scope() const;
   MailMerge& merge() { return m_merge; }
 
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QGroupBox* MMOptions = nullptr;
-  QButtonGroup* m_options = nullptr;
-  QPushButton* BitBtn3 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QListWidget* ListBox1 = nullptr;
-  QTableWidget* SortGrid1 = nullptr;
+  // The panel's controls; their object names are the given ones (BitBtn1 … BitBtn4, MMOptions, Label1,
+  // ListBox1, SortGrid1).
+  QPushButton* openCsvButton() const { return m_openCsvButton; }
+  QPushButton* mergeButton() const { return m_mergeButton; }
+  QGroupBox* optionsBox() const { return m_optionsBox; }
+  QButtonGroup* scopeButtons() const { return m_options; }
+  QPushButton* clearButton() const { return m_clearButton; }
+  QLabel* selectionLabel() const { return m_selectionLabel; }
+  QPushButton* abortButton() const { return m_abortButton; }
+  QListWidget* fieldList() const { return m_fieldList; }
+  QTableWidget* recordGrid() const { return m_recordGrid; }
 
 public Q_SLOTS:
-  void BitBtn1Click();
-  void BitBtn2Click();
-  void BitBtn4Click();
-  void ClearRows();
-  void ListBox1DblClick();
-  void SortGrid1RowSelected();
+  void openCsv();
+  void mergeRecords();
+  void abortMerge();
+  void clearRows();
+  void insertSelectedField();
+  void updateSelectionLabel();
 
 Q_SIGNALS:
   void insertField(const QString& placeholder); // at the editor's caret, then focus the editor
@@ -70,6 +72,15 @@ private:
   void setRunning(bool running);
   void resetGrid(int columns, int rows);
 
+  QPushButton* m_openCsvButton = nullptr;
+  QPushButton* m_mergeButton = nullptr;
+  QGroupBox* m_optionsBox = nullptr;
+  QButtonGroup* m_options = nullptr;
+  QPushButton* m_clearButton = nullptr;
+  QLabel* m_selectionLabel = nullptr;
+  QPushButton* m_abortButton = nullptr;
+  QListWidget* m_fieldList = nullptr;
+  QTableWidget* m_recordGrid = nullptr;
   MailMerge m_merge;
   ImportRunner m_importRunner;
   EditorHooks m_hooks;

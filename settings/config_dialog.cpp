@@ -87,7 +87,7 @@ QString englishConfigText(int number)
   }
 }
 
-TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
+ConfigDialog::ConfigDialog(QWidget* parent, PreferenceContext context)
     : QDialog(parent), m_context(std::move(context)), m_text(englishConfigText),
       m_chooseFolder(defaultChooseFolder), m_message(defaultMessage)
 {
@@ -108,7 +108,7 @@ TfrmConfig::TfrmConfig(QWidget* parent, PreferenceContext context)
   buildButtons(root);
 }
 
-void TfrmConfig::buildPaths(QVBoxLayout* root)
+void ConfigDialog::buildPaths(QVBoxLayout* root)
 {
   PathsLabel = new QLabel(QStringLiteral("Paths"), this);
   PathsLabel->setObjectName(QStringLiteral("PathsLabel"));
@@ -131,7 +131,7 @@ void TfrmConfig::buildPaths(QVBoxLayout* root)
     addFolderRow(paths, rows[tag], tag);
 }
 
-void TfrmConfig::buildOptions(QVBoxLayout* root)
+void ConfigDialog::buildOptions(QVBoxLayout* root)
 {
   auto* options = new QHBoxLayout;
   LivSpel = new QCheckBox(QStringLiteral("Live Spelling"), this);
@@ -154,7 +154,7 @@ void TfrmConfig::buildOptions(QVBoxLayout* root)
   root->addLayout(options);
 }
 
-void TfrmConfig::buildButtons(QVBoxLayout* root)
+void ConfigDialog::buildButtons(QVBoxLayout* root)
 {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -171,7 +171,7 @@ void TfrmConfig::buildButtons(QVBoxLayout* root)
 }
 
 // A caption, a folder edit, its browse button and its Default button (tagged 0–3).
-void TfrmConfig::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, int tag)
+void ConfigDialog::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, int tag)
 {
   auto* label = new QLabel(QString::fromLatin1(spec.caption), this);
   label->setObjectName(QString::fromLatin1(spec.labelName));
@@ -200,7 +200,7 @@ void TfrmConfig::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, int 
   m_browseButtons[tag] = browse;
 }
 
-void TfrmConfig::buildSystemInfo(QVBoxLayout* root)
+void ConfigDialog::buildSystemInfo(QVBoxLayout* root)
 {
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("SystemInfoFrame"));
@@ -225,19 +225,19 @@ void TfrmConfig::buildSystemInfo(QVBoxLayout* root)
   root->addWidget(frame);
 }
 
-void TfrmConfig::setSystemInfo(const SystemInfo& info)
+void ConfigDialog::setSystemInfo(const SystemInfo& info)
 {
   m_info = info;
   m_infoGathered = true;
 }
 
-QString TfrmConfig::text(int number, const QString& english) const
+QString ConfigDialog::text(int number, const QString& english) const
 {
   const QString t = m_text ? m_text(number) : QString();
   return t.isEmpty() ? english : t;
 }
 
-void TfrmConfig::showEvent(QShowEvent* event)
+void ConfigDialog::showEvent(QShowEvent* event)
 {
   if (!event->spontaneous()) {
     centreOnScreen();
@@ -246,7 +246,7 @@ void TfrmConfig::showEvent(QShowEvent* event)
   QDialog::showEvent(event);
 }
 
-void TfrmConfig::centreOnScreen()
+void ConfigDialog::centreOnScreen()
 {
   const QScreen* s = screen();
   if (!s)
@@ -256,13 +256,13 @@ void TfrmConfig::centreOnScreen()
   move(frame.topLeft());
 }
 
-void TfrmConfig::FormShow()
+void ConfigDialog::FormShow()
 {
   LocalizeConfig();
   LoadVars();
 }
 
-void TfrmConfig::LocalizeConfig()
+void ConfigDialog::LocalizeConfig()
 {
   setWindowTitle(text(666, englishConfigText(666)) + QStringLiteral(" - ") + m_context.userName);
   PathsLabel->setText(text(671, englishConfigText(671)));
@@ -290,7 +290,7 @@ void TfrmConfig::LocalizeConfig()
   showSystemInfo();
 }
 
-void TfrmConfig::showSystemInfo()
+void ConfigDialog::showSystemInfo()
 {
   if (!m_infoGathered)
     setSystemInfo(gatherSystemInfo());
@@ -306,7 +306,7 @@ void TfrmConfig::showSystemInfo()
   setInfo(Label10, m_info.userName);
 }
 
-void TfrmConfig::LoadVars()
+void ConfigDialog::LoadVars()
 {
   m_values = readPreferences(m_context);
   m_unitButtons->button(m_values.units == Units::Millimeters ? 1 : 0)->setChecked(true);
@@ -317,7 +317,7 @@ void TfrmConfig::LoadVars()
   LivSpel->setChecked(m_values.liveSpelling);
 }
 
-void TfrmConfig::DefaultsClick(QObject* sender)
+void ConfigDialog::DefaultsClick(QObject* sender)
 {
   if (!sender)
     return;
@@ -340,7 +340,7 @@ void TfrmConfig::DefaultsClick(QObject* sender)
   }
 }
 
-void TfrmConfig::OkBtnClick()
+void ConfigDialog::OkBtnClick()
 {
   PreferenceEdits edits;
   edits.pdfOutputFolder = PDFOutPathEdit->text();
@@ -360,7 +360,7 @@ void TfrmConfig::OkBtnClick()
   accept();
 }
 
-void TfrmConfig::browse(QLineEdit* edit)
+void ConfigDialog::browse(QLineEdit* edit)
 {
   if (!m_chooseFolder)
     return;

@@ -33,10 +33,10 @@ using ConfigMessage = std::function<void(QWidget* parent, const QString& text)>;
 
 // Created per use and freed by its caller. Nothing is written before OK; Cancel writes nothing. The caller
 // re-reads the preferences afterwards in both cases.
-class TfrmConfig : public QDialog {
+class ConfigDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmConfig(QWidget* parent = nullptr, PreferenceContext context = PreferenceContext::fromSystem());
+  explicit ConfigDialog(QWidget* parent = nullptr, PreferenceContext context = PreferenceContext::fromSystem());
 
   void setTextLookup(ConfigTextLookup lookup) { m_text = std::move(lookup); }
   void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }

@@ -9,9 +9,9 @@
 
 namespace qv {
 
-TMostRecentFiles::TMostRecentFiles(QObject* owner) : QObject(owner) {}
+MostRecentFiles::MostRecentFiles(QObject* owner) : QObject(owner) {}
 
-TMostRecentFiles::~TMostRecentFiles()
+MostRecentFiles::~MostRecentFiles()
 {
   if (m_regPath.isEmpty())
     SaveToIni();
@@ -19,7 +19,7 @@ TMostRecentFiles::~TMostRecentFiles()
     SaveToRegistry();
 }
 
-void TMostRecentFiles::setMaxFiles(unsigned maxFiles)
+void MostRecentFiles::setMaxFiles(unsigned maxFiles)
 {
   const unsigned before = m_list.maxFiles();
   m_list.setMaxFiles(maxFiles);
@@ -27,7 +27,7 @@ void TMostRecentFiles::setMaxFiles(unsigned maxFiles)
     RebuildMenu();
 }
 
-void TMostRecentFiles::setShowFullPath(bool showFullPath)
+void MostRecentFiles::setShowFullPath(bool showFullPath)
 {
   if (showFullPath == m_showFullPath)
     return;
@@ -35,25 +35,25 @@ void TMostRecentFiles::setShowFullPath(bool showFullPath)
   RebuildMenu();
 }
 
-QMenu* TMostRecentFiles::OwnerMenuItem() const
+QMenu* MostRecentFiles::OwnerMenuItem() const
 {
   return m_owner;
 }
 
-void TMostRecentFiles::setOwnerMenuItem(QMenu* menu)
+void MostRecentFiles::setOwnerMenuItem(QMenu* menu)
 {
   m_owner = menu;
   RebuildMenu();
 }
 
-void TMostRecentFiles::setIniFile(const QString& iniFile)
+void MostRecentFiles::setIniFile(const QString& iniFile)
 {
   m_iniFile = iniFile;
   if (m_regPath.isEmpty())
     LoadFromIni();
 }
 
-void TMostRecentFiles::setRegPath(const QString& regPath)
+void MostRecentFiles::setRegPath(const QString& regPath)
 {
   m_regPath = regPath;
   if (m_regPath.isEmpty())
@@ -62,7 +62,7 @@ void TMostRecentFiles::setRegPath(const QString& regPath)
     LoadFromRegistry();
 }
 
-void TMostRecentFiles::AddFile(const QString& fileName)
+void MostRecentFiles::AddFile(const QString& fileName)
 {
   if (!m_owner)
     return;
@@ -70,12 +70,12 @@ void TMostRecentFiles::AddFile(const QString& fileName)
     RebuildMenu();
 }
 
-bool TMostRecentFiles::isMarked(const QAction* action)
+bool MostRecentFiles::isMarked(const QAction* action)
 {
   return action->data().toInt() == kMarkerTag;
 }
 
-QAction* TMostRecentFiles::newMarkedAction(bool separator)
+QAction* MostRecentFiles::newMarkedAction(bool separator)
 {
   auto* action = new QAction(m_owner);
   action->setSeparator(separator);
@@ -83,13 +83,13 @@ QAction* TMostRecentFiles::newMarkedAction(bool separator)
   return action;
 }
 
-void TMostRecentFiles::insertAt(int position, QAction* action)
+void MostRecentFiles::insertAt(int position, QAction* action)
 {
   const QList<QAction*> items = m_owner->actions();
   m_owner->insertAction(items.value(position, nullptr), action);
 }
 
-void TMostRecentFiles::RebuildMenu()
+void MostRecentFiles::RebuildMenu()
 {
   if (!m_owner)
     return;
@@ -119,7 +119,7 @@ void TMostRecentFiles::RebuildMenu()
 }
 
 // The clicked item's entry index (0-based) counted from the first marked item, or -1.
-int TMostRecentFiles::entryNumberOf(QAction* sender) const
+int MostRecentFiles::entryNumberOf(QAction* sender) const
 {
   const QList<QAction*> items = m_owner->actions();
   const int a = int(items.indexOf(sender));
@@ -134,7 +134,7 @@ int TMostRecentFiles::entryNumberOf(QAction* sender) const
   return entry < m_list.files().size() ? entry : -1;
 }
 
-void TMostRecentFiles::MenuItemClick(QAction* sender)
+void MostRecentFiles::MenuItemClick(QAction* sender)
 {
   if (!sender || !m_owner || !m_onMenuClick)
     return;
@@ -153,7 +153,7 @@ void TMostRecentFiles::MenuItemClick(QAction* sender)
   RebuildMenu();
 }
 
-void TMostRecentFiles::reportMissing(const QString& fileName)
+void MostRecentFiles::reportMissing(const QString& fileName)
 {
   if (m_onFileNotExist) {
     m_onFileNotExist(this, fileName);
@@ -169,24 +169,24 @@ void TMostRecentFiles::reportMissing(const QString& fileName)
   QMessageBox::information(form ? form->window() : nullptr, caption, text);
 }
 
-void TMostRecentFiles::LoadFromRegistry()
+void MostRecentFiles::LoadFromRegistry()
 {
   m_list.loadFromRegistry(m_regPath);
   RebuildMenu();
 }
 
-void TMostRecentFiles::SaveToRegistry()
+void MostRecentFiles::SaveToRegistry()
 {
   m_list.saveToRegistry(m_regPath);
 }
 
-void TMostRecentFiles::LoadFromIni()
+void MostRecentFiles::LoadFromIni()
 {
   m_list.loadFromIni(RecentFileList::resolveIniPath(m_iniFile));
   RebuildMenu();
 }
 
-void TMostRecentFiles::SaveToIni()
+void MostRecentFiles::SaveToIni()
 {
   m_list.saveToIni(RecentFileList::resolveIniPath(m_iniFile));
 }

@@ -18,16 +18,16 @@ namespace qv {
 // with the current limit. The list is saved when the component is destroyed (registry when RegPath is set,
 // else the INI file); save errors are ignored. The owner menu may be destroyed first: it is then forgotten.
 // Menu items it adds carry kMarkerTag in QAction::data(); it never removes any other item.
-class TMostRecentFiles : public QObject {
+class MostRecentFiles : public QObject {
   Q_OBJECT
 public:
   static constexpr int kMarkerTag = 0x0BAD1DEA;
-  using FileEvent = std::function<void(TMostRecentFiles* sender, const QString& fileName)>;
+  using FileEvent = std::function<void(MostRecentFiles* sender, const QString& fileName)>;
   // Shows the "no longer exists" information box; the default builds a QMessageBox.
   using MessageBox = std::function<void(const QString& caption, const QString& text)>;
 
-  explicit TMostRecentFiles(QObject* owner = nullptr);
-  ~TMostRecentFiles() override;
+  explicit MostRecentFiles(QObject* owner = nullptr);
+  ~MostRecentFiles() override;
 
   unsigned MaxFiles() const { return m_list.maxFiles(); }
   void setMaxFiles(unsigned maxFiles); // clamped to 1 … 8

@@ -28,14 +28,14 @@ const QString kTyped = QStringLiteral("Then teh members agreed, and the chair th
 
 void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
 {
-  qv::editor::TrvActionsResource actions;
-  qv::app::TForm3 form(&actions, {});
+  qv::editor::ActionSet actions;
+  qv::app::MainWindow form(&actions, {});
   form.resize(1000, 800);
   form.show();
   QStringList lines;
   for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
     lines << kParagraph;
-  auto* editor = form.RichViewEdit1;
+  auto* editor = form.editor();
   editor->setPlainText(lines.join(QLatin1Char('\n')));
   QTextCursor middle(editor->document()->findBlockByNumber(kPages * kParagraphsPerPage / 2));
   editor->setTextCursor(middle);

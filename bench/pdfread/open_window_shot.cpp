@@ -34,13 +34,13 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: open_window_shot FILE OUT.png [width height]\n");
     return 2;
   }
-  qv::editor::TrvActionsResource actions(qv::formats::standardDocumentFormats());
-  qv::app::TForm3 form(&actions, {}, std::make_shared<ChosenFile>(args[0]));
+  qv::editor::ActionSet actions(qv::formats::standardDocumentFormats());
+  qv::app::MainWindow form(&actions, {}, std::make_shared<ChosenFile>(args[0]));
   form.resize(args.value(2, QStringLiteral("1000")).toInt(), args.value(3, QStringLiteral("760")).toInt());
   form.show();
   QElapsedTimer t;
   t.start();
-  form.Load1Click();
+  form.openFile();
   std::printf("opened in %lld ms; caption \"%s\"\n", t.elapsed(), qPrintable(form.windowTitle()));
   app.processEvents();
   return form.grab().save(args[1]) ? 0 : 1;

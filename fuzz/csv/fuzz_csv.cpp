@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   const QStringList lines = qv::splitTextLines(qv::decodeDelimitedText(bytes, codePage));
   const QString delimiter = qv::delimiterForChoice(choice, QStringLiteral("\"x"), lines.value(0), lines.value(1));
-  qv::TCSVStringInfo parser;
+  qv::CsvStringInfo parser;
   parser.setDelimiter(delimiter);
   const qv::CsvPreview preview = qv::buildCsvPreview(lines, parser);
   const qv::CsvTable table = qv::buildCsvTable(lines, delimiter, (data[0] & 0x80) != 0);

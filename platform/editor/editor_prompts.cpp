@@ -59,7 +59,7 @@ bool EditorPrompts::choosePasteFormat(const QStringList& formats, int& index)
 
 QString EditorPrompts::choosePictureFile(const QString& defaultSuffix)
 {
-  QFileDialog d(parentWidget, QObject::tr("Insert Picture"), QString(), TrvActionInsertPicture::fileFilter());
+  QFileDialog d(parentWidget, QObject::tr("Insert Picture"), QString(), InsertPictureAction::fileFilter());
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix(defaultSuffix);
@@ -81,7 +81,7 @@ bool EditorPrompts::chooseColor(const QString& noneCaption, QColor& color)
   return chosen;
 }
 
-void EditorPrompts::showFind(TrvActionFind* find, bool replace)
+void EditorPrompts::showFind(FindAction* find, bool replace)
 {
   delete m_find;
   m_find = new FindDialog(replace, parentWidget);

@@ -19,7 +19,7 @@
 
 namespace qv::editor {
 
-class TrvActionFind;
+class FindAction;
 
 class EditorPrompts {
 public:
@@ -44,7 +44,7 @@ public:
   // "none"; false when closed without a choice.
   virtual bool chooseColor(const QString& noneCaption, QColor& color);
   // The non-modal Find or Replace dialog; its buttons call back into `find`.
-  virtual void showFind(TrvActionFind* find, bool replace);
+  virtual void showFind(FindAction* find, bool replace);
   virtual void showMessage(const QString& text);
   QWidget* parentWidget = nullptr;
 

@@ -3,19 +3,19 @@
 
 namespace qv::editor {
 
-void TrvActionCommand::setCommand(std::function<void()> command)
+void CommandAction::setCommand(std::function<void()> command)
 {
   m_command = std::move(command);
   updateState();
 }
 
-void TrvActionCommand::execute()
+void CommandAction::execute()
 {
   if (m_command)
     m_command();
 }
 
-bool TrvActionCommand::isAvailable() const
+bool CommandAction::isAvailable() const
 {
   return RvAction::isAvailable() && m_command != nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace qv::editor {
 
-class TrvActionCommand : public RvAction {
+class CommandAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;

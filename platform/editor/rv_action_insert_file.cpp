@@ -25,12 +25,12 @@ QString insertFileFilter(const doc::DocumentFormats& formats)
 
 } // namespace
 
-bool TrvActionInsertFile::isAvailable() const
+bool InsertFileAction::isAvailable() const
 {
   return RvAction::isAvailable() && editor()->documentFormats().canMerge();
 }
 
-bool TrvActionInsertFile::insertFile(const QString& path)
+bool InsertFileAction::insertFile(const QString& path)
 {
   if (!isAvailable())
     return false;
@@ -41,7 +41,7 @@ bool TrvActionInsertFile::insertFile(const QString& path)
   return ok;
 }
 
-void TrvActionInsertFile::execute()
+void InsertFileAction::execute()
 {
   const QString path = m_chooser ? m_chooser(editor())
                                  : QFileDialog::getOpenFileName(editor(), QStringLiteral("Insert File"), QString(),

@@ -10,7 +10,7 @@ class QTextCursor;
 
 namespace qv::editor {
 
-class TrvActionInsertFile : public RvAction {
+class InsertFileAction : public RvAction {
   Q_OBJECT
 public:
   using Chooser = std::function<QString(QWidget* parent)>;

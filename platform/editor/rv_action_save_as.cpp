@@ -9,28 +9,28 @@
 
 namespace qv::editor {
 
-TrvActionSaveAs::TrvActionSaveAs(TrvActionSave* save, const QString& className, const QString& category,
+SaveAsAction::SaveAsAction(SaveAction* save, const QString& className, const QString& category,
                                  QObject* parent)
     : RvAction(className, category, parent), m_save(save)
 {
 }
 
-TrvActionExport::TrvActionExport(TrvActionSave* save, const QString& className, const QString& category,
+ExportAction::ExportAction(SaveAction* save, const QString& className, const QString& category,
                                  QObject* parent)
     : RvAction(className, category, parent), m_save(save)
 {
 }
 
-bool TrvActionExport::isAvailable() const
+bool ExportAction::isAvailable() const
 {
   return editor() != nullptr && !editor()->documentFormats().withRole(doc::FormatRole::Export).isEmpty();
 }
 
-bool TrvActionExport::exportDocument()
+bool ExportAction::exportDocument()
 {
   if (!isAvailable())
     return false;
-  const TrvActionSave::Record& record = m_save->record();
+  const SaveAction::Record& record = m_save->record();
   const QFileInfo current(record.fileName);
   const QString folder = record.isNew ? m_save->defaultFolder() : current.absolutePath();
   const DocumentPrompts::FormatList formats = editor()->documentFormats().withRole(doc::FormatRole::Export);

@@ -7,23 +7,23 @@
 namespace qv::editor {
 
 // File › Save As: the save action's Save As.
-class TrvActionSaveAs : public RvAction {
+class SaveAsAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionSaveAs(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  SaveAsAction(SaveAction* save, const QString& className, const QString& category, QObject* parent);
 
 protected:
   void execute() override { m_save->saveAs(); }
 
 private:
-  TrvActionSave* m_save;
+  SaveAction* m_save;
 };
 
 // File › Export: writes a copy; the document's record and Modified flag stay as they are.
-class TrvActionExport : public RvAction {
+class ExportAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionExport(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  ExportAction(SaveAction* save, const QString& className, const QString& category, QObject* parent);
   // True when a copy was written.
   bool exportDocument();
 
@@ -32,7 +32,7 @@ protected:
   bool isAvailable() const override;
 
 private:
-  TrvActionSave* m_save;
+  SaveAction* m_save;
 };
 
 } // namespace qv::editor

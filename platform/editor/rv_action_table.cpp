@@ -158,118 +158,118 @@ Maker make(Args... args)
 // The family serving each class that is neither a file action nor Save.
 const QHash<QString, Maker>& makers()
 {
-  using E = TrvActionEdit::Kind;
-  using S = TrvActionFontStyle::Style;
-  using Z = TrvActionFontSize::Step;
-  using C = TrvActionColorBase::Target;
-  using L = TrvActionList::Mode;
-  using O = TrvActionTable::Op;
+  using E = EditAction::Kind;
+  using S = FontStyleAction::Style;
+  using Z = FontSizeAction::Step;
+  using C = ColorActionBase::Target;
+  using L = ListAction::Mode;
+  using O = TableAction::Op;
   static const QHash<QString, Maker> m = {
-      {"TrvActionCut", make<TrvActionEdit>(E::Cut)}, {"TrvActionCopy", make<TrvActionEdit>(E::Copy)},
-      {"TrvActionPaste", make<TrvActionEdit>(E::Paste)}, {"TrvActionSelectAll", make<TrvActionEdit>(E::SelectAll)},
-      {"TrvActionUndo", make<TrvActionEdit>(E::Undo)}, {"TrvActionRedo", make<TrvActionEdit>(E::Redo)},
-      {"TrvActionPasteSpecial", make<TrvActionPasteSpecial>()},
-      {"TrvActionFind", make<TrvActionFind>(false)}, {"TrvActionFindNext", make<TrvActionFind>(false)},
-      {"TrvActionReplace", make<TrvActionFind>(true)}, {"TrvActionCharCase", make<TrvActionCharCase>()},
-      {"TrvActionFonts", make<TrvActionFont>()}, {"TrvActionFontEx", make<TrvActionFont>()},
-      {"TrvActionFontBold", make<TrvActionFontStyle>(S::Bold)},
-      {"TrvActionFontItalic", make<TrvActionFontStyle>(S::Italic)},
-      {"TrvActionFontUnderline", make<TrvActionFontStyle>(S::Underline)},
-      {"TrvActionFontStrikeout", make<TrvActionFontStyle>(S::StrikeOut)},
-      {"TrvActionFontAllCaps", make<TrvActionFontStyle>(S::AllCaps)},
-      {"TrvActionFontOverline", make<TrvActionFontStyle>(S::Overline)},
-      {"TrvActionFontGrow", make<TrvActionFontSize>(Z::Grow)}, {"TrvActionFontShrink", make<TrvActionFontSize>(Z::Shrink)},
-      {"TrvActionFontGrowOnePoint", make<TrvActionFontSize>(Z::GrowOnePoint)},
-      {"TrvActionFontShrinkOnePoint", make<TrvActionFontSize>(Z::ShrinkOnePoint)},
-      {"TrvActionFontColor", make<TrvActionColorBase>(C::Text)},
-      {"TrvActionFontBackColor", make<TrvActionColorBase>(C::TextBack)},
-      {"TrvActionParaColor", make<TrvActionColorBase>(C::Paragraph)},
-      {"TrvActionColor", make<TrvActionColorBase>(C::Document)},
-      {"TrvActionFillColor", make<TrvActionColorBase>(C::Fill)},
-      {"TrvActionAlignLeft", make<TrvActionAlign>(Qt::Alignment(Qt::AlignLeft))},
-      {"TrvActionAlignRight", make<TrvActionAlign>(Qt::Alignment(Qt::AlignRight))},
-      {"TrvActionAlignCenter", make<TrvActionAlign>(Qt::Alignment(Qt::AlignHCenter))},
-      {"TrvActionAlignJustify", make<TrvActionAlign>(Qt::Alignment(Qt::AlignJustify))},
-      {"TrvActionParagraph", make<TrvActionParagraph>()}, {"TrvActionParaBorder", make<TrvActionParaBorder>()},
-      {"TrvActionIndentInc", make<TrvActionIndent>(TrvActionIndent::kStep)},
-      {"TrvActionIndentDec", make<TrvActionIndent>(-TrvActionIndent::kStep)},
-      {"TrvActionWordWrap", make<TrvActionWordWrap>()},
-      {"TrvActionLineSpacing100", make<TrvActionLineSpacing>(100)},
-      {"TrvActionLineSpacing150", make<TrvActionLineSpacing>(150)},
-      {"TrvActionLineSpacing200", make<TrvActionLineSpacing>(200)},
-      {"TrvActionParaList", make<TrvActionList>(L::Dialog)}, {"TrvActionParaBullets", make<TrvActionList>(L::Bullets)},
-      {"TrvActionParaNumbering", make<TrvActionList>(L::Numbering)},
-      {"TrvActionInsertTable", make<TrvActionInsertTable>()},
-      {"TrvActionTableInsertRowsAbove", make<TrvActionTable>(O::RowsAbove)},
-      {"TrvActionTableInsertRowsBelow", make<TrvActionTable>(O::RowsBelow)},
-      {"TrvActionTableInsertColLeft", make<TrvActionTable>(O::ColLeft)},
-      {"TrvActionTableInsertColRight", make<TrvActionTable>(O::ColRight)},
-      {"TrvActionTableDeleteRows", make<TrvActionTable>(O::DeleteRows)},
-      {"TrvActionTableDeleteCols", make<TrvActionTable>(O::DeleteCols)},
-      {"TrvActionTableDeleteTable", make<TrvActionTable>(O::DeleteTable)},
-      {"TrvActionTableMergeCells", make<TrvActionTable>(O::Merge)},
-      {"TrvActionTableSplitCells", make<TrvActionTable>(O::Split)},
-      {"TrvActionTableSelectTable", make<TrvActionTable>(O::SelectTable)},
-      {"TrvActionTableSelectRows", make<TrvActionTable>(O::SelectRows)},
-      {"TrvActionTableSelectCols", make<TrvActionTable>(O::SelectCols)},
-      {"TrvActionTableSelectCell", make<TrvActionTable>(O::SelectCell)},
-      {"TrvActionTableCellVAlignTop", make<TrvActionTable>(O::VAlignTop)},
-      {"TrvActionTableCellVAlignMiddle", make<TrvActionTable>(O::VAlignMiddle)},
-      {"TrvActionTableCellVAlignBottom", make<TrvActionTable>(O::VAlignBottom)},
-      {"TrvActionTableCellVAlignDefault", make<TrvActionTable>(O::VAlignDefault)},
-      {"TrvActionTableProperties", make<TrvActionTable>(O::Properties)},
-      {"TrvActionTableGrid", make<TrvActionTableGrid>()},
-      {"TrvActionTableCellLeftBorder", make<TrvActionTable>(O::LeftBorder)},
-      {"TrvActionTableCellRightBorder", make<TrvActionTable>(O::RightBorder)},
-      {"TrvActionTableCellTopBorder", make<TrvActionTable>(O::TopBorder)},
-      {"TrvActionTableCellBottomBorder", make<TrvActionTable>(O::BottomBorder)},
-      {"TrvActionTableCellAllBorders", make<TrvActionTable>(O::AllBorders)},
-      {"TrvActionTableCellNoBorders", make<TrvActionTable>(O::NoBorders)},
-      {"TrvActionInsertPicture", make<TrvActionInsertPicture>()},
-      {"TrvActionInsertHLine", make<TrvActionInsertHLine>()},
-      {"TrvActionInsertHyperlink", make<TrvActionInsertHyperlink>()},
-      {"TrvActionInsertSymbol", make<TrvActionInsertSymbol>()},
-      {"TrvActionInsertPageBreak", make<TrvActionPageBreak>(true)},
-      {"TrvActionRemovePageBreak", make<TrvActionPageBreak>(false)},
-      {"TrvActionItemProperties", make<TrvActionItemProperties>()},
-      {"TrvActionBackground", make<TrvActionBackground>()},
-      {"TrvActionShowSpecialCharacters", make<TrvActionShowSpecialCharacters>()},
-      {"TrvActionTextRTL", make<TrvActionTextDirection>(doc::BiDiMode::RightToLeft)},
-      {"TrvActionTextLTR", make<TrvActionTextDirection>(doc::BiDiMode::LeftToRight)},
-      {"TrvActionParaRTL", make<TrvActionParaDirection>(Qt::RightToLeft)},
-      {"TrvActionParaLTR", make<TrvActionParaDirection>(Qt::LeftToRight)},
+      {"TrvActionCut", make<EditAction>(E::Cut)}, {"TrvActionCopy", make<EditAction>(E::Copy)},
+      {"TrvActionPaste", make<EditAction>(E::Paste)}, {"TrvActionSelectAll", make<EditAction>(E::SelectAll)},
+      {"TrvActionUndo", make<EditAction>(E::Undo)}, {"TrvActionRedo", make<EditAction>(E::Redo)},
+      {"TrvActionPasteSpecial", make<PasteSpecialAction>()},
+      {"TrvActionFind", make<FindAction>(false)}, {"TrvActionFindNext", make<FindAction>(false)},
+      {"TrvActionReplace", make<FindAction>(true)}, {"TrvActionCharCase", make<CharCaseAction>()},
+      {"TrvActionFonts", make<FontAction>()}, {"TrvActionFontEx", make<FontAction>()},
+      {"TrvActionFontBold", make<FontStyleAction>(S::Bold)},
+      {"TrvActionFontItalic", make<FontStyleAction>(S::Italic)},
+      {"TrvActionFontUnderline", make<FontStyleAction>(S::Underline)},
+      {"TrvActionFontStrikeout", make<FontStyleAction>(S::StrikeOut)},
+      {"TrvActionFontAllCaps", make<FontStyleAction>(S::AllCaps)},
+      {"TrvActionFontOverline", make<FontStyleAction>(S::Overline)},
+      {"TrvActionFontGrow", make<FontSizeAction>(Z::Grow)}, {"TrvActionFontShrink", make<FontSizeAction>(Z::Shrink)},
+      {"TrvActionFontGrowOnePoint", make<FontSizeAction>(Z::GrowOnePoint)},
+      {"TrvActionFontShrinkOnePoint", make<FontSizeAction>(Z::ShrinkOnePoint)},
+      {"TrvActionFontColor", make<ColorActionBase>(C::Text)},
+      {"TrvActionFontBackColor", make<ColorActionBase>(C::TextBack)},
+      {"TrvActionParaColor", make<ColorActionBase>(C::Paragraph)},
+      {"TrvActionColor", make<ColorActionBase>(C::Document)},
+      {"TrvActionFillColor", make<ColorActionBase>(C::Fill)},
+      {"TrvActionAlignLeft", make<AlignAction>(Qt::Alignment(Qt::AlignLeft))},
+      {"TrvActionAlignRight", make<AlignAction>(Qt::Alignment(Qt::AlignRight))},
+      {"TrvActionAlignCenter", make<AlignAction>(Qt::Alignment(Qt::AlignHCenter))},
+      {"TrvActionAlignJustify", make<AlignAction>(Qt::Alignment(Qt::AlignJustify))},
+      {"TrvActionParagraph", make<ParagraphAction>()}, {"TrvActionParaBorder", make<ParaBorderAction>()},
+      {"TrvActionIndentInc", make<IndentAction>(IndentAction::kStep)},
+      {"TrvActionIndentDec", make<IndentAction>(-IndentAction::kStep)},
+      {"TrvActionWordWrap", make<WordWrapAction>()},
+      {"TrvActionLineSpacing100", make<LineSpacingAction>(100)},
+      {"TrvActionLineSpacing150", make<LineSpacingAction>(150)},
+      {"TrvActionLineSpacing200", make<LineSpacingAction>(200)},
+      {"TrvActionParaList", make<ListAction>(L::Dialog)}, {"TrvActionParaBullets", make<ListAction>(L::Bullets)},
+      {"TrvActionParaNumbering", make<ListAction>(L::Numbering)},
+      {"TrvActionInsertTable", make<InsertTableAction>()},
+      {"TrvActionTableInsertRowsAbove", make<TableAction>(O::RowsAbove)},
+      {"TrvActionTableInsertRowsBelow", make<TableAction>(O::RowsBelow)},
+      {"TrvActionTableInsertColLeft", make<TableAction>(O::ColLeft)},
+      {"TrvActionTableInsertColRight", make<TableAction>(O::ColRight)},
+      {"TrvActionTableDeleteRows", make<TableAction>(O::DeleteRows)},
+      {"TrvActionTableDeleteCols", make<TableAction>(O::DeleteCols)},
+      {"TrvActionTableDeleteTable", make<TableAction>(O::DeleteTable)},
+      {"TrvActionTableMergeCells", make<TableAction>(O::Merge)},
+      {"TrvActionTableSplitCells", make<TableAction>(O::Split)},
+      {"TrvActionTableSelectTable", make<TableAction>(O::SelectTable)},
+      {"TrvActionTableSelectRows", make<TableAction>(O::SelectRows)},
+      {"TrvActionTableSelectCols", make<TableAction>(O::SelectCols)},
+      {"TrvActionTableSelectCell", make<TableAction>(O::SelectCell)},
+      {"TrvActionTableCellVAlignTop", make<TableAction>(O::VAlignTop)},
+      {"TrvActionTableCellVAlignMiddle", make<TableAction>(O::VAlignMiddle)},
+      {"TrvActionTableCellVAlignBottom", make<TableAction>(O::VAlignBottom)},
+      {"TrvActionTableCellVAlignDefault", make<TableAction>(O::VAlignDefault)},
+      {"TrvActionTableProperties", make<TableAction>(O::Properties)},
+      {"TrvActionTableGrid", make<TableGridAction>()},
+      {"TrvActionTableCellLeftBorder", make<TableAction>(O::LeftBorder)},
+      {"TrvActionTableCellRightBorder", make<TableAction>(O::RightBorder)},
+      {"TrvActionTableCellTopBorder", make<TableAction>(O::TopBorder)},
+      {"TrvActionTableCellBottomBorder", make<TableAction>(O::BottomBorder)},
+      {"TrvActionTableCellAllBorders", make<TableAction>(O::AllBorders)},
+      {"TrvActionTableCellNoBorders", make<TableAction>(O::NoBorders)},
+      {"TrvActionInsertPicture", make<InsertPictureAction>()},
+      {"TrvActionInsertHLine", make<InsertHLineAction>()},
+      {"TrvActionInsertHyperlink", make<InsertHyperlinkAction>()},
+      {"TrvActionInsertSymbol", make<InsertSymbolAction>()},
+      {"TrvActionInsertPageBreak", make<PageBreakAction>(true)},
+      {"TrvActionRemovePageBreak", make<PageBreakAction>(false)},
+      {"TrvActionItemProperties", make<ItemPropertiesAction>()},
+      {"TrvActionBackground", make<BackgroundAction>()},
+      {"TrvActionShowSpecialCharacters", make<ShowSpecialCharactersAction>()},
+      {"TrvActionTextRTL", make<TextDirectionAction>(doc::BiDiMode::RightToLeft)},
+      {"TrvActionTextLTR", make<TextDirectionAction>(doc::BiDiMode::LeftToRight)},
+      {"TrvActionParaRTL", make<ParaDirectionAction>(Qt::RightToLeft)},
+      {"TrvActionParaLTR", make<ParaDirectionAction>(Qt::LeftToRight)},
   };
   return m;
 }
 
-RvAction* makeFamily(const ActionRow& row, QObject* parent, TrvActionSave* save)
+RvAction* makeFamily(const ActionRow& row, QObject* parent, SaveAction* save)
 {
   const QString cls = QString::fromLatin1(row.className);
   const QString cat = QString::fromLatin1(row.category);
   if (const auto it = makers().constFind(cls); it != makers().cend())
     return (*it)(cls, cat, parent);
   if (cls == QLatin1String("TrvActionNew"))
-    return new TrvActionNew(save, cls, cat, parent);
+    return new NewAction(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionOpen"))
-    return new TrvActionOpen(save, cls, cat, parent);
+    return new OpenAction(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionSaveAs"))
-    return new TrvActionSaveAs(save, cls, cat, parent);
+    return new SaveAsAction(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionExport"))
-    return new TrvActionExport(save, cls, cat, parent);
+    return new ExportAction(save, cls, cat, parent);
   if (cls == QLatin1String("TrvActionInsertFile"))
-    return new TrvActionInsertFile(cls, cat, parent);
+    return new InsertFileAction(cls, cat, parent);
   static const QStringList commands = {"TrvActionPrint", "TrvActionQuickPrint", "TrvActionPrintPreview",
                                        "TrvActionPageSetup"};
   if (commands.contains(cls))
-    return new TrvActionCommand(cls, cat, parent);
-  return new TrvActionPending(cls, cat, parent);
+    return new CommandAction(cls, cat, parent);
+  return new PendingAction(cls, cat, parent);
 }
 
 } // namespace
 
-void TrvActionsResource::createActions()
+void ActionSet::createActions()
 {
-  m_save = new TrvActionSave(QStringLiteral("TrvActionSave"), QString::fromLatin1(kFile), this);
+  m_save = new SaveAction(QStringLiteral("TrvActionSave"), QString::fromLatin1(kFile), this);
   for (const ActionRow& row : kRows) {
     RvAction* a = QLatin1String(row.className) == QLatin1String("TrvActionSave") ? m_save
                                                                                    : makeFamily(row, this, m_save);
@@ -280,12 +280,12 @@ void TrvActionsResource::createActions()
     a->setIcon(actionIcon(QString::fromUtf8(row.icon)));
     m_actions.append(a);
   }
-  m_new = qobject_cast<TrvActionNew*>(action(QStringLiteral("rvActionNew1")));
-  m_open = qobject_cast<TrvActionOpen*>(action(QStringLiteral("rvActionOpen1")));
+  m_new = qobject_cast<NewAction*>(action(QStringLiteral("rvActionNew1")));
+  m_open = qobject_cast<OpenAction*>(action(QStringLiteral("rvActionOpen1")));
   // Find Next and Replace share the search of Find.
-  auto* find = qobject_cast<TrvActionFind*>(action(QStringLiteral("rvActionFind1")));
+  auto* find = qobject_cast<FindAction*>(action(QStringLiteral("rvActionFind1")));
   for (const char* name : {"rvActionFindNext1", "rvActionReplace1"})
-    qobject_cast<TrvActionFind*>(action(QLatin1String(name)))->setSearchAction(find);
+    qobject_cast<FindAction*>(action(QLatin1String(name)))->setSearchAction(find);
 }
 
 } // namespace qv::editor

@@ -163,7 +163,7 @@ void RvAction::updateState()
 
 // ---- edit ------------------------------------------------------------------------------------------------
 
-TrvActionEdit::TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent)
+EditAction::EditAction(Kind kind, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_kind(kind)
 {
   if (kind != Kind::Paste)
@@ -175,13 +175,13 @@ TrvActionEdit::TrvActionEdit(Kind kind, const QString& className, const QString&
   });
 }
 
-void TrvActionEdit::setEditor(RichViewEdit* editor)
+void EditAction::setEditor(RichViewEdit* editor)
 {
   m_canPaste = editor && editor->canPaste();
   RvAction::setEditor(editor);
 }
 
-void TrvActionEdit::updateState()
+void EditAction::updateState()
 {
   RichViewEdit* e = editor();
   if (!e) {
@@ -211,7 +211,7 @@ void TrvActionEdit::updateState()
   }
 }
 
-void TrvActionEdit::execute()
+void EditAction::execute()
 {
   RichViewEdit* e = editor();
   switch (m_kind) {
@@ -239,14 +239,14 @@ void TrvActionEdit::execute()
 
 // ---- font style ------------------------------------------------------------------------------------------
 
-TrvActionFontStyle::TrvActionFontStyle(Style style, const QString& className, const QString& category,
+FontStyleAction::FontStyleAction(Style style, const QString& className, const QString& category,
                                        QObject* parent)
     : RvAction(className, category, parent), m_style(style)
 {
   setCheckable(true);
 }
 
-bool TrvActionFontStyle::isOn(const QTextCharFormat& f) const
+bool FontStyleAction::isOn(const QTextCharFormat& f) const
 {
   switch (m_style) {
   case Style::Bold:
@@ -265,14 +265,14 @@ bool TrvActionFontStyle::isOn(const QTextCharFormat& f) const
   return false;
 }
 
-void TrvActionFontStyle::updateState()
+void FontStyleAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(isOn(editor()->currentCharFormat()));
 }
 
-void TrvActionFontStyle::execute()
+void FontStyleAction::execute()
 {
   RichViewEdit* e = editor();
   const bool on = !isOn(e->currentCharFormat());
@@ -303,14 +303,14 @@ void TrvActionFontStyle::execute()
 
 // ---- alignment -------------------------------------------------------------------------------------------
 
-TrvActionAlign::TrvActionAlign(Qt::Alignment alignment, const QString& className, const QString& category,
+AlignAction::AlignAction(Qt::Alignment alignment, const QString& className, const QString& category,
                                QObject* parent)
     : RvAction(className, category, parent), m_alignment(alignment)
 {
   setCheckable(true);
 }
 
-void TrvActionAlign::updateState()
+void AlignAction::updateState()
 {
   RvAction::updateState();
   if (!editor())
@@ -320,7 +320,7 @@ void TrvActionAlign::updateState()
   setChecked(leftLike || current == m_alignment);
 }
 
-void TrvActionAlign::execute()
+void AlignAction::execute()
 {
   // Left and right mean the page's sides, not the text direction's start and end.
   const bool sided = m_alignment == Qt::AlignLeft || m_alignment == Qt::AlignRight;
@@ -330,13 +330,13 @@ void TrvActionAlign::execute()
 
 // ---- save ------------------------------------------------------------------------------------------------
 
-DocumentPrompts& TrvActionSave::prompts() const
+DocumentPrompts& SaveAction::prompts() const
 {
   static DocumentPrompts fallback;
   return m_prompts ? *m_prompts : fallback;
 }
 
-bool TrvActionSave::isAvailable() const
+bool SaveAction::isAvailable() const
 {
   // Saving is offered once a writer for the document's format exists.
   if (!editor())
@@ -345,12 +345,12 @@ bool TrvActionSave::isAvailable() const
   return f && f->canWrite();
 }
 
-void TrvActionSave::updateState()
+void SaveAction::updateState()
 {
   setEnabled(isAvailable());
 }
 
-bool TrvActionSave::canCloseDoc()
+bool SaveAction::canCloseDoc()
 {
   if (!editor() || !editor()->isModified())
     return true;
@@ -365,7 +365,7 @@ bool TrvActionSave::canCloseDoc()
   return false;
 }
 
-bool TrvActionSave::saveDocument()
+bool SaveAction::saveDocument()
 {
   if (m_record.isNew)
     return saveAs();
@@ -377,7 +377,7 @@ bool TrvActionSave::saveDocument()
   return saveTo(m_record.fileName, m_record.format);
 }
 
-bool TrvActionSave::saveAs()
+bool SaveAction::saveAs()
 {
   const QFileInfo current(m_record.fileName);
   const QString folder = m_record.isNew ? m_defaultFolder : current.absolutePath();
@@ -388,7 +388,7 @@ bool TrvActionSave::saveAs()
   return saveTo(target.path, target.format);
 }
 
-bool TrvActionSave::saveTo(const QString& path, const QString& format)
+bool SaveAction::saveTo(const QString& path, const QString& format)
 {
   if (format != doc::FormatIds::Native && !prompts().askIncompatibleFormat(QFileInfo(path).fileName()))
     return false;
@@ -404,7 +404,7 @@ bool TrvActionSave::saveTo(const QString& path, const QString& format)
   return true;
 }
 
-void TrvActionSave::raiseDocumentFileChanged()
+void SaveAction::raiseDocumentFileChanged()
 {
   updateState();
   Q_EMIT documentFileChanged(m_record.fileName, m_record.format, m_record.isNew);
@@ -412,31 +412,31 @@ void TrvActionSave::raiseDocumentFileChanged()
 
 // ---- new and open ----------------------------------------------------------------------------------------
 
-TrvActionNew::TrvActionNew(TrvActionSave* save, const QString& className, const QString& category,
+NewAction::NewAction(SaveAction* save, const QString& className, const QString& category,
                            QObject* parent)
     : RvAction(className, category, parent), m_save(save)
 {
 }
 
-bool TrvActionNew::newDocument(bool askFirst)
+bool NewAction::newDocument(bool askFirst)
 {
   if (!editor())
     return false;
   if (askFirst && !m_save->canCloseDoc())
     return false;
   editor()->clearDocument();
-  m_save->setRecord(TrvActionSave::Record{});
+  m_save->setRecord(SaveAction::Record{});
   m_save->raiseDocumentFileChanged();
   return true;
 }
 
-TrvActionOpen::TrvActionOpen(TrvActionSave* save, const QString& className, const QString& category,
+OpenAction::OpenAction(SaveAction* save, const QString& className, const QString& category,
                              QObject* parent)
-    : TrvActionPending(className, category, parent), m_save(save)
+    : PendingAction(className, category, parent), m_save(save)
 {
 }
 
-bool TrvActionOpen::openDocument(const QString& path, const QString& format)
+bool OpenAction::openDocument(const QString& path, const QString& format)
 {
   RichViewEdit* e = editor();
   if (!e)
@@ -447,11 +447,11 @@ bool TrvActionOpen::openDocument(const QString& path, const QString& format)
   toQTextDocument(result.document, *e->document());
   QGuiApplication::restoreOverrideCursor();
   if (result.ok) {
-    m_save->setRecord(TrvActionSave::Record{path, format, false, result.warnings});
+    m_save->setRecord(SaveAction::Record{path, format, false, result.warnings});
     e->setModified(false);
   } else {
     // Whatever was read stays; marked new, so Save asks for a name instead of overwriting the unreadable file.
-    m_save->setRecord(TrvActionSave::Record{path, format, true, result.warnings});
+    m_save->setRecord(SaveAction::Record{path, format, true, result.warnings});
     e->setModified(!e->document()->isEmpty());
     m_save->prompts().showLoadError(result.error);
   }

@@ -83,7 +83,7 @@ private:
 };
 
 // An action whose command comes with a later part of the program: present, captioned, disabled.
-class TrvActionPending : public RvAction {
+class PendingAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -93,11 +93,11 @@ protected:
 };
 
 // Clipboard, undo and selection commands of the editor.
-class TrvActionEdit : public RvAction {
+class EditAction : public RvAction {
   Q_OBJECT
 public:
   enum class Kind { Cut, Copy, Paste, SelectAll, Undo, Redo };
-  TrvActionEdit(Kind kind, const QString& className, const QString& category, QObject* parent);
+  EditAction(Kind kind, const QString& className, const QString& category, QObject* parent);
   void setEditor(RichViewEdit* editor) override;
   void updateState() override;
 
@@ -110,11 +110,11 @@ private:
 };
 
 // Bold, italic, underline, strikeout, all capitals, overline: toggles over the selection (or the typing format), checked from the caret.
-class TrvActionFontStyle : public RvAction {
+class FontStyleAction : public RvAction {
   Q_OBJECT
 public:
   enum class Style { Bold, Italic, Underline, StrikeOut, AllCaps, Overline };
-  TrvActionFontStyle(Style style, const QString& className, const QString& category, QObject* parent);
+  FontStyleAction(Style style, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -126,10 +126,10 @@ private:
 };
 
 // Paragraph alignment of the selected paragraphs, checked from the caret's paragraph.
-class TrvActionAlign : public RvAction {
+class AlignAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionAlign(Qt::Alignment alignment, const QString& className, const QString& category, QObject* parent);
+  AlignAction(Qt::Alignment alignment, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -141,7 +141,7 @@ private:
 
 // The document record (file name, format, new or not) and Save / Save As, the close question. Reads and
 // writes through the format table of the editor it acts on.
-class TrvActionSave : public RvAction {
+class SaveAction : public RvAction {
   Q_OBJECT
 public:
   struct Record {
@@ -183,10 +183,10 @@ private:
 };
 
 // New: the close question, then an empty document recorded as "Untitled.qvd".
-class TrvActionNew : public RvAction {
+class NewAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionNew(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  NewAction(SaveAction* save, const QString& className, const QString& category, QObject* parent);
   // Runs New without asking (start-up); false only when the close question said Cancel.
   bool newDocument(bool askFirst);
 
@@ -194,21 +194,21 @@ protected:
   void execute() override { newDocument(/*askFirst=*/true); }
 
 private:
-  TrvActionSave* m_save;
+  SaveAction* m_save;
 };
 
 // The open action's loading: a file read with one format of the table and recorded for Save.
-class TrvActionOpen : public TrvActionPending {
+class OpenAction : public PendingAction {
   Q_OBJECT
 public:
-  TrvActionOpen(TrvActionSave* save, const QString& className, const QString& category, QObject* parent);
+  OpenAction(SaveAction* save, const QString& className, const QString& category, QObject* parent);
   // Clears the editor, reads the file with the reader of `format` (an id of the table), records the file with
   // the reader's warnings; a failed read shows the "Error loading file." box and leaves the document as read
   // and modified. True when the read succeeded.
   bool openDocument(const QString& path, const QString& format);
 
 private:
-  TrvActionSave* m_save;
+  SaveAction* m_save;
 };
 
 } // namespace qv::editor

@@ -37,13 +37,13 @@ bool isMatch(const QTextCursor& c, const FindValues& v)
 }
 } // namespace
 
-TrvActionFind::TrvActionFind(bool replace, const QString& className, const QString& category, QObject* parent)
+FindAction::FindAction(bool replace, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_replace(replace)
 {
   m_repeat = className == QLatin1String("TrvActionFindNext");
 }
 
-bool TrvActionFind::findNext(const FindValues& v)
+bool FindAction::findNext(const FindValues& v)
 {
   state()->m_last = v;
   if (v.text.isEmpty() || !editor())
@@ -64,7 +64,7 @@ bool TrvActionFind::findNext(const FindValues& v)
   return true;
 }
 
-bool TrvActionFind::replaceOne(const FindValues& v)
+bool FindAction::replaceOne(const FindValues& v)
 {
   state()->m_last = v;
   QTextCursor c = editor()->textCursor();
@@ -76,7 +76,7 @@ bool TrvActionFind::replaceOne(const FindValues& v)
   return findNext(v);
 }
 
-int TrvActionFind::replaceAll(const FindValues& v)
+int FindAction::replaceAll(const FindValues& v)
 {
   state()->m_last = v;
   if (v.text.isEmpty() || !editor())
@@ -101,9 +101,9 @@ int TrvActionFind::replaceAll(const FindValues& v)
   return count;
 }
 
-void TrvActionFind::execute()
+void FindAction::execute()
 {
-  TrvActionFind* s = state();
+  FindAction* s = state();
   if (m_repeat && !s->m_last.text.isEmpty()) {
     findNext(s->m_last);
     return;

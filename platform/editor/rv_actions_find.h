@@ -7,10 +7,10 @@
 
 namespace qv::editor {
 
-class TrvActionFind : public RvAction {
+class FindAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionFind(bool replace, const QString& className, const QString& category, QObject* parent);
+  FindAction(bool replace, const QString& className, const QString& category, QObject* parent);
   // The search the dialog set up last; Find Next repeats it.
   const FindValues& lastSearch() const { return m_last; }
   void setLastSearch(const FindValues& v) { m_last = v; }
@@ -21,17 +21,17 @@ public:
   bool replaceOne(const FindValues& v);
   // Replaces every match in the document as one undo step and reports how many.
   int replaceAll(const FindValues& v);
-  void setSearchAction(TrvActionFind* owner) { m_owner = owner; }
+  void setSearchAction(FindAction* owner) { m_owner = owner; }
 
 protected:
   void execute() override;
 
 private:
-  TrvActionFind* state() { return m_owner ? m_owner : this; }
+  FindAction* state() { return m_owner ? m_owner : this; }
   bool m_replace;
   bool m_repeat = false;
   FindValues m_last;
-  TrvActionFind* m_owner = nullptr;
+  FindAction* m_owner = nullptr;
 };
 
 } // namespace qv::editor

@@ -92,7 +92,7 @@ bool isLineBlock(const QTextBlock& b)
 
 // ---- pictures --------------------------------------------------------------------------------------------
 
-QString TrvActionInsertPicture::fileFilter()
+QString InsertPictureAction::fileFilter()
 {
   QStringList patterns;
   for (const QByteArray& f : QImageReader::supportedImageFormats())
@@ -100,7 +100,7 @@ QString TrvActionInsertPicture::fileFilter()
   return QObject::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-bool TrvActionInsertPicture::insertPicture(const QString& path)
+bool InsertPictureAction::insertPicture(const QString& path)
 {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
@@ -133,7 +133,7 @@ bool TrvActionInsertPicture::insertPicture(const QString& path)
   return true;
 }
 
-void TrvActionInsertPicture::execute()
+void InsertPictureAction::execute()
 {
   const QString path = editorPrompts().choosePictureFile(defaultExtension());
   if (!path.isEmpty() && !insertPicture(path))
@@ -142,7 +142,7 @@ void TrvActionInsertPicture::execute()
 
 // ---- horizontal line -------------------------------------------------------------------------------------
 
-void TrvActionInsertHLine::execute()
+void InsertHLineAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   EditBlock step(c);
@@ -165,7 +165,7 @@ void TrvActionInsertHLine::execute()
 
 // ---- hyperlink and symbol --------------------------------------------------------------------------------
 
-void TrvActionInsertHyperlink::insertLink(const HyperlinkValues& v)
+void InsertHyperlinkAction::insertLink(const HyperlinkValues& v)
 {
   if (v.target.trimmed().isEmpty())
     return;
@@ -216,7 +216,7 @@ void selectLinkAtCaret(QTextCursor& c)
 }
 } // namespace
 
-void TrvActionInsertHyperlink::execute()
+void InsertHyperlinkAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   selectLinkAtCaret(c);
@@ -229,7 +229,7 @@ void TrvActionInsertHyperlink::execute()
     insertLink(v);
 }
 
-void TrvActionInsertSymbol::insertSymbol(const SymbolValues& v)
+void InsertSymbolAction::insertSymbol(const SymbolValues& v)
 {
   QTextCursor c = editor()->textCursor();
   EditBlock step(c);
@@ -239,7 +239,7 @@ void TrvActionInsertSymbol::insertSymbol(const SymbolValues& v)
   editor()->setTextCursor(c);
 }
 
-void TrvActionInsertSymbol::execute()
+void InsertSymbolAction::execute()
 {
   SymbolValues v;
   const QStringList families = editor()->currentCharFormat().fontFamilies().toStringList();
@@ -251,13 +251,13 @@ void TrvActionInsertSymbol::execute()
 
 // ---- page breaks -----------------------------------------------------------------------------------------
 
-TrvActionPageBreak::TrvActionPageBreak(bool insert, const QString& className, const QString& category,
+PageBreakAction::PageBreakAction(bool insert, const QString& className, const QString& category,
                                        QObject* parent)
     : RvAction(className, category, parent), m_insert(insert)
 {
 }
 
-bool TrvActionPageBreak::isAvailable() const
+bool PageBreakAction::isAvailable() const
 {
   if (!editor())
     return false;
@@ -265,12 +265,12 @@ bool TrvActionPageBreak::isAvailable() const
   return m_insert || hasBreak;
 }
 
-void TrvActionPageBreak::updateState()
+void PageBreakAction::updateState()
 {
   setEnabled(isAvailable());
 }
 
-void TrvActionPageBreak::execute()
+void PageBreakAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   {
@@ -290,7 +290,7 @@ void TrvActionPageBreak::execute()
 
 // ---- object properties -----------------------------------------------------------------------------------
 
-bool TrvActionItemProperties::isAvailable() const
+bool ItemPropertiesAction::isAvailable() const
 {
   if (!editor())
     return false;
@@ -298,12 +298,12 @@ bool TrvActionItemProperties::isAvailable() const
   return !pictureAt(c).isNull() || isLineBlock(c.block());
 }
 
-void TrvActionItemProperties::updateState()
+void ItemPropertiesAction::updateState()
 {
   setEnabled(isAvailable());
 }
 
-void TrvActionItemProperties::execute()
+void ItemPropertiesAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   QTextCursor pic = pictureAt(c);
@@ -359,7 +359,7 @@ void TrvActionItemProperties::execute()
 
 // ---- background ------------------------------------------------------------------------------------------
 
-BackgroundValues TrvActionBackground::currentBackground() const
+BackgroundValues BackgroundAction::currentBackground() const
 {
   const Document shell = documentShell(*editor()->document());
   BackgroundValues v;
@@ -369,7 +369,7 @@ BackgroundValues TrvActionBackground::currentBackground() const
   return v;
 }
 
-void TrvActionBackground::applyBackground(const BackgroundValues& v)
+void BackgroundAction::applyBackground(const BackgroundValues& v)
 {
   QTextDocument* doc = editor()->document();
   Document shell = documentShell(*doc);
@@ -395,7 +395,7 @@ void TrvActionBackground::applyBackground(const BackgroundValues& v)
   doc->rootFrame()->setFrameFormat(ff);
 }
 
-void TrvActionBackground::execute()
+void BackgroundAction::execute()
 {
   BackgroundValues v = currentBackground();
   if (editorPrompts().editBackground(v))
@@ -404,21 +404,21 @@ void TrvActionBackground::execute()
 
 // ---- special characters ----------------------------------------------------------------------------------
 
-TrvActionShowSpecialCharacters::TrvActionShowSpecialCharacters(const QString& className, const QString& category,
+ShowSpecialCharactersAction::ShowSpecialCharactersAction(const QString& className, const QString& category,
                                                                QObject* parent)
     : RvAction(className, category, parent)
 {
   setCheckable(true);
 }
 
-void TrvActionShowSpecialCharacters::updateState()
+void ShowSpecialCharactersAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(editor()->document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
 }
 
-void TrvActionShowSpecialCharacters::execute()
+void ShowSpecialCharactersAction::execute()
 {
   QTextOption option = editor()->document()->defaultTextOption();
   const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
@@ -436,15 +436,15 @@ namespace {
 QString clipboardCaption(const doc::DocumentFormat& f)
 {
   if (f.id == doc::FormatIds::Native)
-    return TrvActionPasteSpecial::tr("Quorvale Format");
+    return PasteSpecialAction::tr("Quorvale Format");
   if (f.id == doc::FormatIds::Rtf)
-    return TrvActionPasteSpecial::tr("Rich Text Format (RTF)");
+    return PasteSpecialAction::tr("Rich Text Format (RTF)");
   return f.description;
 }
 
 } // namespace
 
-QList<TrvActionPasteSpecial::Choice> TrvActionPasteSpecial::choicesFor(const QMimeData* data,
+QList<PasteSpecialAction::Choice> PasteSpecialAction::choicesFor(const QMimeData* data,
                                                                       const doc::DocumentFormats& formats)
 {
   QList<Choice> out;
@@ -462,7 +462,7 @@ QList<TrvActionPasteSpecial::Choice> TrvActionPasteSpecial::choicesFor(const QMi
   return out;
 }
 
-void TrvActionPasteSpecial::pasteAs(const QMimeData* data, const QString& mimeType)
+void PasteSpecialAction::pasteAs(const QMimeData* data, const QString& mimeType)
 {
   QMimeData one;
   if (mimeType == QLatin1String("application/x-qt-image"))
@@ -474,12 +474,12 @@ void TrvActionPasteSpecial::pasteAs(const QMimeData* data, const QString& mimeTy
   editor()->pasteMimeData(&one);
 }
 
-void TrvActionPasteSpecial::updateState()
+void PasteSpecialAction::updateState()
 {
   setEnabled(isAvailable() && !editor()->isReadOnly());
 }
 
-void TrvActionPasteSpecial::execute()
+void PasteSpecialAction::execute()
 {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   const QList<Choice> choices = choicesFor(data, editor()->documentFormats());

@@ -14,7 +14,7 @@ namespace qv::editor {
 
 // Insert Picture: every format Qt reads; pictures sit on the text baseline; "bmp" is added to a name typed
 // without an extension.
-class TrvActionInsertPicture : public RvAction {
+class InsertPictureAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -28,7 +28,7 @@ protected:
   void execute() override;
 };
 
-class TrvActionInsertHLine : public RvAction {
+class InsertHLineAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -37,7 +37,7 @@ protected:
   void execute() override;
 };
 
-class TrvActionInsertHyperlink : public RvAction {
+class InsertHyperlinkAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -48,7 +48,7 @@ protected:
   void execute() override;
 };
 
-class TrvActionInsertSymbol : public RvAction {
+class InsertSymbolAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -60,10 +60,10 @@ protected:
 
 // Insert Page Break starts a new page at the caret's paragraph (splitting it when the caret is inside);
 // Remove Page Break, enabled on such a paragraph, takes the break away.
-class TrvActionPageBreak : public RvAction {
+class PageBreakAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionPageBreak(bool insert, const QString& className, const QString& category, QObject* parent);
+  PageBreakAction(bool insert, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -75,7 +75,7 @@ private:
 };
 
 // Object Properties (Alt+Enter): the picture or horizontal line at the caret.
-class TrvActionItemProperties : public RvAction {
+class ItemPropertiesAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -87,7 +87,7 @@ protected:
 };
 
 // Background...: the document's colour and picture with its position.
-class TrvActionBackground : public RvAction {
+class BackgroundAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -99,10 +99,10 @@ protected:
 };
 
 // Show Special Characters: spaces, tabs and paragraph ends become visible; the document does not change.
-class TrvActionShowSpecialCharacters : public RvAction {
+class ShowSpecialCharactersAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionShowSpecialCharacters(const QString& className, const QString& category, QObject* parent);
+  ShowSpecialCharactersAction(const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -110,7 +110,7 @@ protected:
 };
 
 // Paste Special: the clipboard's formats by name; the chosen one is pasted alone.
-class TrvActionPasteSpecial : public RvAction {
+class PasteSpecialAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;

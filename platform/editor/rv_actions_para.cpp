@@ -106,7 +106,7 @@ void applyParagraphValues(RichViewEdit* editor, const ParagraphValues& before, c
   editBlocks(c, [&](QTextBlockFormat& f) { applyParagraphFields(f, before, v); });
 }
 
-void TrvActionParagraph::execute()
+void ParagraphAction::execute()
 {
   const ParagraphValues before = paragraphValuesOf(editor()->textCursor().blockFormat());
   ParagraphValues v = before;
@@ -116,7 +116,7 @@ void TrvActionParagraph::execute()
 
 // ---- borders ---------------------------------------------------------------------------------------------
 
-ParaBorderValues TrvActionParaBorder::valuesOf(const QTextBlockFormat& f)
+ParaBorderValues ParaBorderAction::valuesOf(const QTextBlockFormat& f)
 {
   const TParaInfo id = paraIdentity(f);
   ParaBorderValues v;
@@ -129,7 +129,7 @@ ParaBorderValues TrvActionParaBorder::valuesOf(const QTextBlockFormat& f)
   return v;
 }
 
-void TrvActionParaBorder::applyBorder(const ParaBorderValues& v)
+void ParaBorderAction::applyBorder(const ParaBorderValues& v)
 {
   QTextCursor c = editor()->textCursor();
   EditBlock step(c);
@@ -149,7 +149,7 @@ void TrvActionParaBorder::applyBorder(const ParaBorderValues& v)
   });
 }
 
-void TrvActionParaBorder::execute()
+void ParaBorderAction::execute()
 {
   ParaBorderValues v = valuesOf(editor()->textCursor().blockFormat());
   if (editorPrompts().editParaBorder(v))
@@ -158,12 +158,12 @@ void TrvActionParaBorder::execute()
 
 // ---- indents, spacing, wrapping, direction ---------------------------------------------------------------
 
-TrvActionIndent::TrvActionIndent(int delta, const QString& className, const QString& category, QObject* parent)
+IndentAction::IndentAction(int delta, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_delta(delta)
 {
 }
 
-void TrvActionIndent::updateState()
+void IndentAction::updateState()
 {
   if (!isAvailable()) {
     setEnabled(false);
@@ -173,7 +173,7 @@ void TrvActionIndent::updateState()
   setEnabled(m_delta > 0 ? left < kMaxIndent : left > 0);
 }
 
-void TrvActionIndent::execute()
+void IndentAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   {
@@ -186,21 +186,21 @@ void TrvActionIndent::execute()
   updateState();
 }
 
-TrvActionLineSpacing::TrvActionLineSpacing(int percent, const QString& className, const QString& category,
+LineSpacingAction::LineSpacingAction(int percent, const QString& className, const QString& category,
                                            QObject* parent)
     : RvAction(className, category, parent), m_percent(percent)
 {
   setCheckable(true);
 }
 
-void TrvActionLineSpacing::updateState()
+void LineSpacingAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(percentSpacing(editor()->textCursor().blockFormat()) == m_percent);
 }
 
-void TrvActionLineSpacing::execute()
+void LineSpacingAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   {
@@ -210,20 +210,20 @@ void TrvActionLineSpacing::execute()
   updateState();
 }
 
-TrvActionWordWrap::TrvActionWordWrap(const QString& className, const QString& category, QObject* parent)
+WordWrapAction::WordWrapAction(const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent)
 {
   setCheckable(true);
 }
 
-void TrvActionWordWrap::updateState()
+void WordWrapAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(!editor()->textCursor().blockFormat().nonBreakableLines());
 }
 
-void TrvActionWordWrap::execute()
+void WordWrapAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   const bool wrap = c.blockFormat().nonBreakableLines();
@@ -234,21 +234,21 @@ void TrvActionWordWrap::execute()
   updateState();
 }
 
-TrvActionParaDirection::TrvActionParaDirection(Qt::LayoutDirection d, const QString& className,
+ParaDirectionAction::ParaDirectionAction(Qt::LayoutDirection d, const QString& className,
                                                const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_direction(d)
 {
   setCheckable(true);
 }
 
-void TrvActionParaDirection::updateState()
+void ParaDirectionAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(editor()->textCursor().blockFormat().layoutDirection() == m_direction);
 }
 
-void TrvActionParaDirection::execute()
+void ParaDirectionAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   {
@@ -344,13 +344,13 @@ void applyListValues(RichViewEdit* editor, const ListValues& v)
   c.createList(lf);
 }
 
-TrvActionList::TrvActionList(Mode mode, const QString& className, const QString& category, QObject* parent)
+ListAction::ListAction(Mode mode, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_mode(mode)
 {
   setCheckable(mode != Mode::Dialog);
 }
 
-void TrvActionList::updateState()
+void ListAction::updateState()
 {
   RvAction::updateState();
   if (!editor() || m_mode == Mode::Dialog)
@@ -360,7 +360,7 @@ void TrvActionList::updateState()
   setChecked(m_mode == Mode::Numbering ? numbered : v.kind != Kind::None && !numbered);
 }
 
-void TrvActionList::execute()
+void ListAction::execute()
 {
   ListValues v = listValuesAt(editor()->textCursor());
   if (m_mode == Mode::Dialog) {

@@ -15,7 +15,7 @@ ParagraphValues paragraphValuesOf(const QTextBlockFormat& f);
 // Applies the fields in which `v` differs from `before` to every selected paragraph.
 void applyParagraphValues(RichViewEdit* editor, const ParagraphValues& before, const ParagraphValues& v);
 
-class TrvActionParagraph : public RvAction {
+class ParagraphAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -24,7 +24,7 @@ protected:
   void execute() override;
 };
 
-class TrvActionParaBorder : public RvAction {
+class ParaBorderAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -36,10 +36,10 @@ protected:
 };
 
 // Increase / decrease the left indent by one step; increases stop at 200.
-class TrvActionIndent : public RvAction {
+class IndentAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionIndent(int delta, const QString& className, const QString& category, QObject* parent);
+  IndentAction(int delta, const QString& className, const QString& category, QObject* parent);
   static constexpr int kStep = 24;
   static constexpr int kMaxIndent = 200;
   void updateState() override;
@@ -51,10 +51,10 @@ private:
   int m_delta;
 };
 
-class TrvActionLineSpacing : public RvAction {
+class LineSpacingAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionLineSpacing(int percent, const QString& className, const QString& category, QObject* parent);
+  LineSpacingAction(int percent, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -65,20 +65,20 @@ private:
 };
 
 // Wrap Text: checked while the caret's paragraph wraps; toggles wrapping of the selected paragraphs.
-class TrvActionWordWrap : public RvAction {
+class WordWrapAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionWordWrap(const QString& className, const QString& category, QObject* parent);
+  WordWrapAction(const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
   void execute() override;
 };
 
-class TrvActionParaDirection : public RvAction {
+class ParaDirectionAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionParaDirection(Qt::LayoutDirection d, const QString& className, const QString& category, QObject* parent);
+  ParaDirectionAction(Qt::LayoutDirection d, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -93,11 +93,11 @@ ListValues listValuesAt(const QTextCursor& c);
 void applyListValues(RichViewEdit* editor, const ListValues& v);
 
 // Bullets and Numbering (dialog), Bullets and Numbering toggles (checked while the caret is in such a list).
-class TrvActionList : public RvAction {
+class ListAction : public RvAction {
   Q_OBJECT
 public:
   enum class Mode { Dialog, Bullets, Numbering };
-  TrvActionList(Mode mode, const QString& className, const QString& category, QObject* parent);
+  ListAction(Mode mode, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:

@@ -9,14 +9,14 @@
 
 namespace qv::editor {
 
-TrvActionsResource::TrvActionsResource(doc::DocumentFormats formats, QObject* parent)
+ActionSet::ActionSet(doc::DocumentFormats formats, QObject* parent)
     : QObject(parent), m_formats(std::move(formats))
 {
   setObjectName(QStringLiteral("rvActionsResource"));
   createActions();
 }
 
-RvAction* TrvActionsResource::action(const QString& name) const
+RvAction* ActionSet::action(const QString& name) const
 {
   for (RvAction* a : m_actions) {
     if (a->objectName() == name)
@@ -26,13 +26,13 @@ RvAction* TrvActionsResource::action(const QString& name) const
   return nullptr;
 }
 
-void TrvActionsResource::setEditor(RichViewEdit* editor)
+void ActionSet::setEditor(RichViewEdit* editor)
 {
   if (editor)
     editor->setDocumentFormats(m_formats);
   for (RvAction* a : m_actions) {
     a->setEditor(editor);
-    connect(a, &RvAction::executed, this, &TrvActionsResource::updateActions, Qt::UniqueConnection);
+    connect(a, &RvAction::executed, this, &ActionSet::updateActions, Qt::UniqueConnection);
   }
   if (!editor)
     return;
@@ -42,21 +42,21 @@ void TrvActionsResource::setEditor(RichViewEdit* editor)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(editor->viewport()->mapToGlobal(pos));
   });
-  connect(editor, &QTextEdit::cursorPositionChanged, this, &TrvActionsResource::updateActions);
-  connect(editor, &QTextEdit::selectionChanged, this, &TrvActionsResource::updateActions);
-  connect(editor, &QTextEdit::currentCharFormatChanged, this, &TrvActionsResource::updateActions);
-  connect(editor, &QTextEdit::undoAvailable, this, &TrvActionsResource::updateActions);
-  connect(editor, &QTextEdit::redoAvailable, this, &TrvActionsResource::updateActions);
-  connect(editor, &QTextEdit::copyAvailable, this, &TrvActionsResource::updateActions);
+  connect(editor, &QTextEdit::cursorPositionChanged, this, &ActionSet::updateActions);
+  connect(editor, &QTextEdit::selectionChanged, this, &ActionSet::updateActions);
+  connect(editor, &QTextEdit::currentCharFormatChanged, this, &ActionSet::updateActions);
+  connect(editor, &QTextEdit::undoAvailable, this, &ActionSet::updateActions);
+  connect(editor, &QTextEdit::redoAvailable, this, &ActionSet::updateActions);
+  connect(editor, &QTextEdit::copyAvailable, this, &ActionSet::updateActions);
 }
 
-void TrvActionsResource::setEditorPrompts(std::shared_ptr<EditorPrompts> prompts)
+void ActionSet::setEditorPrompts(std::shared_ptr<EditorPrompts> prompts)
 {
   for (RvAction* a : m_actions)
     a->setEditorPrompts(prompts);
 }
 
-QMenu* TrvActionsResource::makePopupMenu(QWidget* parent) const
+QMenu* ActionSet::makePopupMenu(QWidget* parent) const
 {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("RVAPopupMenu1"));
@@ -84,7 +84,7 @@ QMenu* TrvActionsResource::makePopupMenu(QWidget* parent) const
   return menu;
 }
 
-void TrvActionsResource::updateActions()
+void ActionSet::updateActions()
 {
   if (RvAction::isExecuting())
     return;

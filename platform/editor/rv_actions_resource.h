@@ -17,23 +17,23 @@ namespace qv::editor {
 class EditorPrompts;
 class RichViewEdit;
 class RvAction;
-class TrvActionNew;
-class TrvActionOpen;
-class TrvActionSave;
+class NewAction;
+class OpenAction;
+class SaveAction;
 
-class TrvActionsResource : public QObject {
+class ActionSet : public QObject {
   Q_OBJECT
 public:
   // Without formats the file actions have nothing to read or write with and the clipboard carries Qt's only.
-  explicit TrvActionsResource(doc::DocumentFormats formats = {}, QObject* parent = nullptr);
+  explicit ActionSet(doc::DocumentFormats formats = {}, QObject* parent = nullptr);
 
   // The action of that name ("rvActionNew1"); a missing name is a programming error.
   RvAction* action(const QString& name) const;
   const QList<RvAction*>& ActionList1() const { return m_actions; }
 
-  TrvActionNew* newAction() const { return m_new; }
-  TrvActionOpen* openAction() const { return m_open; }
-  TrvActionSave* saveAction() const { return m_save; }
+  NewAction* newAction() const { return m_new; }
+  OpenAction* openAction() const { return m_open; }
+  SaveAction* saveAction() const { return m_save; }
 
   const doc::DocumentFormats& documentFormats() const { return m_formats; }
   // The control panel's default control: every action acts on it and follows its state; it gets the table.
@@ -48,9 +48,9 @@ private:
   void createActions();
   doc::DocumentFormats m_formats;
   QList<RvAction*> m_actions;
-  TrvActionNew* m_new = nullptr;
-  TrvActionOpen* m_open = nullptr;
-  TrvActionSave* m_save = nullptr;
+  NewAction* m_new = nullptr;
+  OpenAction* m_open = nullptr;
+  SaveAction* m_save = nullptr;
 };
 
 } // namespace qv::editor

@@ -18,7 +18,7 @@ namespace qv::editor {
 using namespace qv::doc;
 
 namespace {
-using Op = TrvActionTable::Op;
+using Op = TableAction::Op;
 
 TableCell cellShell(const QTextTableCellFormat& f)
 {
@@ -100,19 +100,19 @@ QTextTable* insertTable(RichViewEdit* editor, const InsertTableValues& v)
   return table;
 }
 
-TrvActionInsertTable::~TrvActionInsertTable()
+InsertTableAction::~InsertTableAction()
 {
   delete m_menu;
 }
 
-void TrvActionInsertTable::execute()
+void InsertTableAction::execute()
 {
   InsertTableValues v;
   if (editorPrompts().editInsertTable(v))
     insertTable(editor(), v);
 }
 
-QMenu* TrvActionInsertTable::sizePickerMenu()
+QMenu* InsertTableAction::sizePickerMenu()
 {
   if (m_menu)
     return m_menu;
@@ -139,7 +139,7 @@ QMenu* TrvActionInsertTable::sizePickerMenu()
 
 // ---- operations ------------------------------------------------------------------------------------------
 
-TrvActionTable::TrvActionTable(Op op, const QString& className, const QString& category, QObject* parent)
+TableAction::TableAction(Op op, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_op(op)
 {
   setCheckable(op >= Op::VAlignTop && op <= Op::VAlignDefault);
@@ -147,7 +147,7 @@ TrvActionTable::TrvActionTable(Op op, const QString& className, const QString& c
     setCheckable(true);
 }
 
-bool TrvActionTable::isAvailable() const
+bool TableAction::isAvailable() const
 {
   if (!editor())
     return false;
@@ -164,7 +164,7 @@ bool TrvActionTable::isAvailable() const
   return true;
 }
 
-void TrvActionTable::updateState()
+void TableAction::updateState()
 {
   setEnabled(isAvailable());
   if (!isCheckable() || !isEnabled()) {
@@ -187,7 +187,7 @@ void TrvActionTable::updateState()
   }
 }
 
-void TrvActionTable::execute()
+void TableAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   QTextTable* table = tableAt(c);
@@ -205,14 +205,14 @@ void TrvActionTable::execute()
   RvAction::updateState();
 }
 
-void TrvActionTable::selectRange(QTextTable* table, int row, int col, int rows, int cols)
+void TableAction::selectRange(QTextTable* table, int row, int col, int rows, int cols)
 {
   QTextCursor c = table->cellAt(row, col).firstCursorPosition();
   c.setPosition(table->cellAt(row + rows - 1, col + cols - 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
   editor()->setTextCursor(c);
 }
 
-void TrvActionTable::run(QTextCursor& c, QTextTable* table)
+void TableAction::run(QTextCursor& c, QTextTable* table)
 {
   const CellRange r = selectedCells(c, table);
   switch (m_op) {
@@ -259,7 +259,7 @@ void TrvActionTable::run(QTextCursor& c, QTextTable* table)
   }
 }
 
-void TrvActionTable::removeTable(QTextTable* table)
+void TableAction::removeTable(QTextTable* table)
 {
   QTextDocument* doc = table->document();
   const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
@@ -274,7 +274,7 @@ void TrvActionTable::removeTable(QTextTable* table)
   editor()->setTextCursor(whole);
 }
 
-void TrvActionTable::split(QTextTable* table)
+void TableAction::split(QTextTable* table)
 {
   const QTextTableCell cell = table->cellAt(editor()->textCursor().selectionStart());
   const int row = cell.row(), col = cell.column(), rows = cell.rowSpan(), cols = cell.columnSpan();
@@ -285,7 +285,7 @@ void TrvActionTable::split(QTextTable* table)
       editCell(table, r, c, [](QTextTableCellFormat&, TableCell& s) { s.colSpan = s.rowSpan = 1; });
 }
 
-void TrvActionTable::setVAlign(QTextCursor& c, QTextTable* table, int vAlign)
+void TableAction::setVAlign(QTextCursor& c, QTextTable* table, int vAlign)
 {
   const CellRange r = selectedCells(c, table);
   for (int row = r.row; row < r.row + r.rows; ++row)
@@ -296,7 +296,7 @@ void TrvActionTable::setVAlign(QTextCursor& c, QTextTable* table, int vAlign)
       });
 }
 
-void TrvActionTable::toggleBorders(QTextCursor& c, QTextTable* table)
+void TableAction::toggleBorders(QTextCursor& c, QTextTable* table)
 {
   const CellRange r = selectedCells(c, table);
   const TableCell first = cellShell(table->cellAt(r.row, r.col).format().toTableCellFormat());
@@ -316,7 +316,7 @@ void TrvActionTable::toggleBorders(QTextCursor& c, QTextTable* table)
       });
 }
 
-TableValues TrvActionTable::valuesOf(const QTextCursor& c)
+TableValues TableAction::valuesOf(const QTextCursor& c)
 {
   TableValues v;
   QTextTable* table = tableAt(c);
@@ -338,7 +338,7 @@ TableValues TrvActionTable::valuesOf(const QTextCursor& c)
   return v;
 }
 
-void TrvActionTable::applyProperties(const TableValues& before, const TableValues& v)
+void TableAction::applyProperties(const TableValues& before, const TableValues& v)
 {
   QTextCursor c = editor()->textCursor();
   QTextTable* table = tableAt(c);
@@ -390,21 +390,21 @@ void TrvActionTable::applyProperties(const TableValues& before, const TableValue
 
 // ---- grid ------------------------------------------------------------------------------------------------
 
-TrvActionTableGrid::TrvActionTableGrid(const QString& className, const QString& category, QObject* parent)
+TableGridAction::TableGridAction(const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent)
 {
   setCheckable(true);
   setChecked(true);
 }
 
-void TrvActionTableGrid::setEditor(RichViewEdit* editor)
+void TableGridAction::setEditor(RichViewEdit* editor)
 {
   RvAction::setEditor(editor);
   if (editor)
     editor->setShowGridLines(isChecked());
 }
 
-void TrvActionTableGrid::execute()
+void TableGridAction::execute()
 {
   // The toggle has already flipped the check.
   editor()->setShowGridLines(isChecked());

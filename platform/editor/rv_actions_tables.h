@@ -15,11 +15,11 @@ namespace qv::editor {
 // Inserts a table at the caret (a new paragraph when the caret is inside text); one undo step.
 QTextTable* insertTable(RichViewEdit* editor, const InsertTableValues& v);
 
-class TrvActionInsertTable : public RvAction {
+class InsertTableAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
-  ~TrvActionInsertTable() override;
+  ~InsertTableAction() override;
   // The drop-down of the toolbar button: the size picker; choosing a size inserts that table.
   QMenu* sizePickerMenu();
 
@@ -30,7 +30,7 @@ private:
   QMenu* m_menu = nullptr;
 };
 
-class TrvActionTable : public RvAction {
+class TableAction : public RvAction {
   Q_OBJECT
 public:
   enum class Op {
@@ -38,7 +38,7 @@ public:
     SelectRows, SelectCols, SelectCell, VAlignTop, VAlignMiddle, VAlignBottom, VAlignDefault, Properties,
     LeftBorder, RightBorder, TopBorder, BottomBorder, AllBorders, NoBorders
   };
-  TrvActionTable(Op op, const QString& className, const QString& category, QObject* parent);
+  TableAction(Op op, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
   static TableValues valuesOf(const QTextCursor& c);
   void applyProperties(const TableValues& before, const TableValues& v);
@@ -58,10 +58,10 @@ private:
 };
 
 // Show Grid Lines: dotted lines around the cells of tables drawn without borders (a view setting).
-class TrvActionTableGrid : public RvAction {
+class TableGridAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionTableGrid(const QString& className, const QString& category, QObject* parent);
+  TableGridAction(const QString& className, const QString& category, QObject* parent);
   void setEditor(RichViewEdit* editor) override;
 
 protected:

@@ -102,7 +102,7 @@ void applyFontValues(RichViewEdit* editor, const FontValues& v, quint32 fields)
     editor->setCurrentCharFormat(typing);
 }
 
-void TrvActionFont::execute()
+void FontAction::execute()
 {
   const FontValues before = fontValuesOf(editor()->currentCharFormat());
   FontValues v = before;
@@ -113,12 +113,12 @@ void TrvActionFont::execute()
 
 // ---- sizes -----------------------------------------------------------------------------------------------
 
-TrvActionFontSize::TrvActionFontSize(Step step, const QString& className, const QString& category, QObject* parent)
+FontSizeAction::FontSizeAction(Step step, const QString& className, const QString& category, QObject* parent)
     : RvAction(className, category, parent), m_step(step)
 {
 }
 
-int TrvActionFontSize::nextSize(int size, Step step)
+int FontSizeAction::nextSize(int size, Step step)
 {
   static const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
   switch (step) {
@@ -138,7 +138,7 @@ int TrvActionFontSize::nextSize(int size, Step step)
   return size;
 }
 
-void TrvActionFontSize::execute()
+void FontSizeAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   QTextCharFormat typing;
@@ -155,18 +155,18 @@ void TrvActionFontSize::execute()
 
 // ---- colours ---------------------------------------------------------------------------------------------
 
-TrvActionColorBase::TrvActionColorBase(Target target, const QString& className, const QString& category,
+ColorActionBase::ColorActionBase(Target target, const QString& className, const QString& category,
                                        QObject* parent)
     : RvAction(className, category, parent), m_target(target)
 {
 }
 
-TrvActionColorBase::~TrvActionColorBase()
+ColorActionBase::~ColorActionBase()
 {
   delete m_picker;
 }
 
-QString TrvActionColorBase::noneCaption() const
+QString ColorActionBase::noneCaption() const
 {
   switch (m_target) {
   case Target::Text: return tr("Automatic");
@@ -175,7 +175,7 @@ QString TrvActionColorBase::noneCaption() const
   }
 }
 
-ColorPickerMenu* TrvActionColorBase::picker()
+ColorPickerMenu* ColorActionBase::picker()
 {
   if (m_picker)
     return m_picker;
@@ -184,7 +184,7 @@ ColorPickerMenu* TrvActionColorBase::picker()
     m_picker->setCurrent(currentColor());
     Q_EMIT colorPickerShow();
   });
-  connect(m_picker, &QMenu::aboutToHide, this, &TrvActionColorBase::colorPickerHide);
+  connect(m_picker, &QMenu::aboutToHide, this, &ColorActionBase::colorPickerHide);
   connect(m_picker, &ColorPickerMenu::chosen, this, [this](const QColor& c) {
     if (isAvailable())
       applyColor(c);
@@ -192,7 +192,7 @@ ColorPickerMenu* TrvActionColorBase::picker()
   return m_picker;
 }
 
-QColor TrvActionColorBase::currentColor() const
+QColor ColorActionBase::currentColor() const
 {
   const QTextCursor c = cursor();
   switch (m_target) {
@@ -208,7 +208,7 @@ QColor TrvActionColorBase::currentColor() const
   return {};
 }
 
-void TrvActionColorBase::execute()
+void ColorActionBase::execute()
 {
   QColor color = currentColor();
   if (editorPrompts().chooseColor(noneCaption(), color))
@@ -236,7 +236,7 @@ void setDocumentColor(QTextDocument* doc, const QColor& color)
 }
 } // namespace
 
-void TrvActionColorBase::applyColor(const QColor& color)
+void ColorActionBase::applyColor(const QColor& color)
 {
   QTextCursor c = editor()->textCursor();
   Target target = m_target;
@@ -267,21 +267,21 @@ void TrvActionColorBase::applyColor(const QColor& color)
 
 // ---- direction and case ----------------------------------------------------------------------------------
 
-TrvActionTextDirection::TrvActionTextDirection(BiDiMode mode, const QString& className, const QString& category,
+TextDirectionAction::TextDirectionAction(BiDiMode mode, const QString& className, const QString& category,
                                                QObject* parent)
     : RvAction(className, category, parent), m_mode(mode)
 {
   setCheckable(true);
 }
 
-void TrvActionTextDirection::updateState()
+void TextDirectionAction::updateState()
 {
   RvAction::updateState();
   if (editor())
     setChecked(textIdentity(editor()->currentCharFormat()).biDiMode == m_mode);
 }
 
-void TrvActionTextDirection::execute()
+void TextDirectionAction::execute()
 {
   QTextCursor c = editor()->textCursor();
   QTextCharFormat typing;
@@ -295,19 +295,19 @@ void TrvActionTextDirection::execute()
   updateState();
 }
 
-void TrvActionCharCase::updateState()
+void CharCaseAction::updateState()
 {
   setEnabled(isAvailable() && editor()->textCursor().hasSelection());
 }
 
-void TrvActionCharCase::execute()
+void CharCaseAction::execute()
 {
   CharCase to = CharCase::Sentence;
   if (editorPrompts().chooseCase(to))
     applyCase(to);
 }
 
-void TrvActionCharCase::applyCase(CharCase to)
+void CharCaseAction::applyCase(CharCase to)
 {
   QTextCursor c = editor()->textCursor();
   if (!c.hasSelection())

@@ -15,9 +15,9 @@ FontValues fontValuesOf(const QTextCharFormat& f);
 // Applies the `fields` of `v` to every run of the selection (the typing format without one), one undo step.
 void applyFontValues(RichViewEdit* editor, const FontValues& v, quint32 fields);
 
-// Font... (TrvActionFonts, TrvActionFontEx): the dialog, then the changed fields. The window's font boxes use
+// Font... (FontsAction, FontExAction): the dialog, then the changed fields. The window's font boxes use
 // applyFont without the dialog.
-class TrvActionFont : public RvAction {
+class FontAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;
@@ -28,11 +28,11 @@ protected:
 };
 
 // Grow / shrink through the standard sizes, or by one point; each run from its own size.
-class TrvActionFontSize : public RvAction {
+class FontSizeAction : public RvAction {
   Q_OBJECT
 public:
   enum class Step { Grow, Shrink, GrowOnePoint, ShrinkOnePoint };
-  TrvActionFontSize(Step step, const QString& className, const QString& category, QObject* parent);
+  FontSizeAction(Step step, const QString& className, const QString& category, QObject* parent);
   static int nextSize(int size, Step step);
 
 protected:
@@ -44,12 +44,12 @@ private:
 
 // Text colour, text background, paragraph background, document background (and fill colour): a picker that
 // drops down from the toolbar button (shown pressed while open) or pops up at the mouse from a menu.
-class TrvActionColorBase : public RvAction {
+class ColorActionBase : public RvAction {
   Q_OBJECT
 public:
   enum class Target { Text, TextBack, Paragraph, Document, Fill };
-  TrvActionColorBase(Target target, const QString& className, const QString& category, QObject* parent);
-  ~TrvActionColorBase() override;
+  ColorActionBase(Target target, const QString& className, const QString& category, QObject* parent);
+  ~ColorActionBase() override;
   // The drop-down for a toolbar button (QToolButton::setMenu with InstantPopup).
   ColorPickerMenu* picker();
   void applyColor(const QColor& color);
@@ -69,10 +69,10 @@ private:
 };
 
 // Text direction of the selected runs (kept in the text style; Qt draws by the paragraph's direction).
-class TrvActionTextDirection : public RvAction {
+class TextDirectionAction : public RvAction {
   Q_OBJECT
 public:
-  TrvActionTextDirection(doc::BiDiMode mode, const QString& className, const QString& category, QObject* parent);
+  TextDirectionAction(doc::BiDiMode mode, const QString& className, const QString& category, QObject* parent);
   void updateState() override;
 
 protected:
@@ -83,7 +83,7 @@ private:
 };
 
 // Change Case: the dialog, then the selection's text in that case with every run's formatting kept.
-class TrvActionCharCase : public RvAction {
+class CharCaseAction : public RvAction {
   Q_OBJECT
 public:
   using RvAction::RvAction;

@@ -16,21 +16,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-using qv::app::TForm3;
+using qv::app::MainWindow;
 using qv::editor::DocumentPrompts;
 
 namespace {
 
 struct Window {
   explicit Window(std::shared_ptr<qv::app::MainWindowPrompts> p, qv::doc::DocumentFormats formats = {})
-      : actions(std::make_unique<qv::editor::TrvActionsResource>(std::move(formats))),
-        form(std::make_unique<TForm3>(actions.get(), QStringList{}, std::move(p)))
+      : actions(std::make_unique<qv::editor::ActionSet>(std::move(formats))),
+        form(std::make_unique<MainWindow>(actions.get(), QStringList{}, std::move(p)))
   {
     form->show();
-    form->RichViewEdit1->insertPlainText(QStringLiteral("unsaved words"));
+    form->editor()->insertPlainText(QStringLiteral("unsaved words"));
   }
-  std::unique_ptr<qv::editor::TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<qv::editor::ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST(CloseQuestion, CancelKeepsTheWindowAndText)
@@ -42,7 +42,7 @@ TEST(CloseQuestion, CancelKeepsTheWindowAndText)
   EXPECT_FALSE(w.form->close());
   EXPECT_TRUE(w.form->isVisible());
   EXPECT_EQ(prompts->askedNames, QStringList{"Untitled.qvd"});
-  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("unsaved words"));
+  EXPECT_EQ(w.form->editor()->toPlainText(), QStringLiteral("unsaved words"));
 }
 
 TEST(CloseQuestion, NoClosesWithoutSaving)
@@ -53,7 +53,7 @@ TEST(CloseQuestion, NoClosesWithoutSaving)
   Window w(prompts);
   EXPECT_TRUE(w.form->close());
   EXPECT_EQ(prompts->saveAsAsked, 0);
-  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
+  EXPECT_TRUE(w.form->editor()->document()->isEmpty());
 }
 
 TEST(CloseQuestion, YesOnANewDocumentAsksForANameAndStaysWhenCancelled)
@@ -109,7 +109,7 @@ TEST(CloseQuestion, YesSavesThroughTheFormatsWriterThenCloses)
   QFile saved(dir.filePath("out.qvd"));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("unsaved words"));
-  EXPECT_EQ(w.form->DocFileName, QStringLiteral("out.qvd"));
+  EXPECT_EQ(w.form->docFileName(), QStringLiteral("out.qvd"));
 }
 
 TEST(CloseQuestion, TheRealQuestionBox)

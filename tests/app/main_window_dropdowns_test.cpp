@@ -20,8 +20,8 @@ TEST(MainWindowDropDowns, ColourButtonsStayPressedWhileTheirPickerIsOpen)
 {
   qv::test::ScopedConfigHome home;
   auto prompts = std::make_shared<qv::test::RecordingPrompts>();
-  qv::editor::TrvActionsResource actions;
-  qv::app::TForm3 form(&actions, {}, prompts);
+  qv::editor::ActionSet actions;
+  qv::app::MainWindow form(&actions, {}, prompts);
   auto* bar = form.findChild<QToolBar*>(QStringLiteral("FormattingTB"));
   ASSERT_NE(bar, nullptr);
   for (const char* name : {"rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1"}) {

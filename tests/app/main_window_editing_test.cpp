@@ -34,8 +34,8 @@
 #include <QToolBar>
 #include <memory>
 
-using qv::app::TForm3;
-using qv::editor::TrvActionsResource;
+using qv::app::MainWindow;
+using qv::editor::ActionSet;
 
 namespace {
 
@@ -45,13 +45,13 @@ using DialogPrompts = qv::test::RecordingPrompts;
 struct Window {
   Window()
       : prompts(std::make_shared<DialogPrompts>()),
-        actions(std::make_unique<TrvActionsResource>(qv::formats::standardDocumentFormats())),
-        form(std::make_unique<TForm3>(actions.get(), QStringList(), prompts))
+        actions(std::make_unique<ActionSet>(qv::formats::standardDocumentFormats())),
+        form(std::make_unique<MainWindow>(actions.get(), QStringList(), prompts))
   {
     form->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7)); });
     editor()->setFocus();
   }
-  qv::editor::RichViewEdit* editor() const { return form->RichViewEdit1; }
+  qv::editor::RichViewEdit* editor() const { return form->editor(); }
   QString text() const { return editor()->toPlainText(); }
   void showAndFocus()
   {
@@ -61,8 +61,8 @@ struct Window {
     editor()->setFocus();
   }
   std::shared_ptr<DialogPrompts> prompts;
-  std::unique_ptr<TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 // The text and target of every link of the document, in order.
@@ -143,7 +143,7 @@ TEST(WordCount, ClosingDuringTheCountIsRefusedWithABeep)
     readOnlyMeanwhile = w.editor()->isReadOnly();
     closed = w.form->close();
   });
-  w.form->WordCount1Click();
+  w.form->countWords();
   EXPECT_FALSE(closed);
   EXPECT_TRUE(readOnlyMeanwhile);
   EXPECT_EQ(w.prompts->beeps, 1);
@@ -162,7 +162,7 @@ TEST(WordCount, CommandLineCountsAsTheWindowDoes)
     Window w;
     ASSERT_TRUE(w.actions->openAction()->openDocument(
         path, path.endsWith(".rtf") ? qv::doc::FormatIds::Rtf : qv::doc::FormatIds::Text));
-    w.form->WordCount1Click();
+    w.form->countWords();
     const auto cli = qv::test::runCli({"wordcount", path});
     ASSERT_EQ(cli.exitCode, 0) << cli.err.constData();
     const QJsonObject o = cli.json().object();
@@ -187,7 +187,7 @@ TEST(DelimitedTable, WizardFileBecomesATableAsWideAsTheLongestLine)
   Window w;
   QString chosen;
   w.prompts->onDialog = [&](QDialog& d) {
-    auto* wizard = qobject_cast<qv::TfrmImport*>(&d);
+    auto* wizard = qobject_cast<qv::CsvImportDialog*>(&d);
     if (!wizard)
       return int(QDialog::Rejected);
     wizard->setFileChooser([&](const QString&) { return chosen; });
@@ -292,9 +292,9 @@ TEST(Hyperlinks, CtrlClickOpensTheTargetOrSaysWhy)
   succeed = false;
   QTest::mouseClick(w.editor()->viewport(), Qt::LeftButton, Qt::ControlModifier, p);
   EXPECT_EQ(w.prompts->warnings, QStringList{"Error: Cannot navigate to \"http://example.org/a\""});
-  EXPECT_EQ(w.form->RichViewEdit1ReadHyperlink("http://a.example/\r\nlong path", true),
+  EXPECT_EQ(w.form->readHyperlink("http://a.example/\r\nlong path", true),
             QStringLiteral("http://a.example/long path"));
-  EXPECT_EQ(w.form->RichViewEdit1URLNeeded(0), QStringLiteral("http://example.org/a"));
+  EXPECT_EQ(w.form->linkUrl(0), QStringLiteral("http://example.org/a"));
 }
 
 TEST(ListButtons, FollowTheCaretsParagraph)
@@ -327,20 +327,20 @@ TEST(FontBoxes, UnknownNameOrSizeBeepsAndEnterApplies)
   w.editor()->setPlainText("words");
   w.editor()->selectAll();
   w.editor()->setModified(false);
-  w.form->cmbFont->setEditText("No Such Font Family");
-  QTest::keyClick(w.form->cmbFont->lineEdit(), Qt::Key_Return);
+  w.form->fontBox()->setEditText("No Such Font Family");
+  QTest::keyClick(w.form->fontBox()->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(w.prompts->beeps, 1);
-  w.form->cmbFontSize->setEditText("big");
-  QTest::keyClick(w.form->cmbFontSize->lineEdit(), Qt::Key_Return);
+  w.form->fontSizeBox()->setEditText("big");
+  QTest::keyClick(w.form->fontSizeBox()->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(w.prompts->beeps, 2);
   EXPECT_FALSE(w.editor()->isModified());
-  EXPECT_EQ(w.form->cmbFont->findText("No Such Font Family"), -1); // nothing was added to the list
+  EXPECT_EQ(w.form->fontBox()->findText("No Such Font Family"), -1); // nothing was added to the list
 
-  w.form->cmbFontSize->setEditText("18");
-  QTest::keyClick(w.form->cmbFontSize->lineEdit(), Qt::Key_Return);
+  w.form->fontSizeBox()->setEditText("18");
+  QTest::keyClick(w.form->fontSizeBox()->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(w.editor()->currentCharFormat().fontPointSize(), 18);
-  w.form->cmbFont->setEditText("dejavu serif"); // the list's own spelling is applied
-  QTest::keyClick(w.form->cmbFont->lineEdit(), Qt::Key_Return);
+  w.form->fontBox()->setEditText("dejavu serif"); // the list's own spelling is applied
+  QTest::keyClick(w.form->fontBox()->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(QFontInfo(w.editor()->currentCharFormat().font()).family(), QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(w.prompts->beeps, 2);
 }
@@ -409,7 +409,7 @@ TEST(Spelling, SpellCheckChangesIgnoresAndEndsWithTheWordCount)
   ASSERT_TRUE(w.form->spellChecker()->isOpen());
   w.editor()->setPlainText("Ths is a tset of the chekcer");
   w.form->item("TBItem63")->setChecked(true);
-  w.form->TBItem63Click();
+  w.form->toggleLiveSpelling();
   QStringList asked;
   w.prompts->onDialog = [&](QDialog& d) {
     auto* dialog = qobject_cast<qv::SpellCheckDialog*>(&d);

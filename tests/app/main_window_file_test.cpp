@@ -1,5 +1,5 @@
 // The document's way in and out of the main window, driven through its handlers: Open by extension (upper-case
-// names, ".shtml", ".ini", PDF), the caption and DocFileName afterwards, the PDF progress as painted in the
+// names, ".shtml", ".ini", PDF), the caption and the document's name afterwards, the PDF progress as painted in the
 // status bar, passwords, "Conversion failed", HTML pictures, Import through built-in readers and a converter
 // program found on PATH, Save As / Export starting in the personal folder.
 #include "app/main_window.h"
@@ -25,7 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-using qv::app::TForm3;
+using qv::app::MainWindow;
 using qv::test::DrawnPage;
 
 namespace {
@@ -51,7 +51,7 @@ public:
   }
   int runDialog(QDialog& dialog) override
   {
-    auto* prompt = qobject_cast<qv::app::TPasswordDlg*>(&dialog);
+    auto* prompt = qobject_cast<qv::app::PasswordDialog*>(&dialog);
     if (!prompt)
       return QDialog::Rejected;
     const QString answer = passwords.value(passwordAsked++, QStringLiteral("<cancel>"));
@@ -95,8 +95,8 @@ protected:
   void SetUp() override
   {
     prompts = std::make_shared<FilePrompts>();
-    actions = std::make_unique<qv::editor::TrvActionsResource>(qv::formats::standardDocumentFormats());
-    form = std::make_unique<TForm3>(actions.get(), QStringList{}, prompts);
+    actions = std::make_unique<qv::editor::ActionSet>(qv::formats::standardDocumentFormats());
+    form = std::make_unique<MainWindow>(actions.get(), QStringList{}, prompts);
     form->show();
   }
   // A fresh window, e.g. after PATH changed (the converter is looked up when the window is made).
@@ -118,16 +118,16 @@ protected:
   void open(const QString& path)
   {
     prompts->chosenFile = path;
-    form->Load1Click();
+    form->openFile();
   }
-  QString editorText() const { return form->RichViewEdit1->toPlainText(); }
+  QString editorText() const { return form->editor()->toPlainText(); }
   QLabel* panel(int i) const { return form->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i)); }
 
   qv::test::ScopedConfigHome home;
   QTemporaryDir dir;
   std::shared_ptr<FilePrompts> prompts;
-  std::unique_ptr<qv::editor::TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<qv::editor::ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(FileCommands, OpenChoosesTheReaderByExtension)
@@ -152,10 +152,10 @@ TEST_F(FileCommands, OpenChoosesTheReaderByExtension)
     open(path);
     EXPECT_EQ(editorText(), c.text) << c.name;
     EXPECT_EQ(form->windowTitle(), c.caption) << c.name;
-    EXPECT_EQ(form->DocFileName, c.name);
-    EXPECT_EQ(form->DocFilePath, path);
-    EXPECT_EQ(form->MostRecentFiles1->files().contains(path), c.recent) << c.name;
-    EXPECT_FALSE(form->RichViewEdit1->isModified()) << c.name;
+    EXPECT_EQ(form->docFileName(), c.name);
+    EXPECT_EQ(form->docFilePath(), path);
+    EXPECT_EQ(form->recentFiles()->files().contains(path), c.recent) << c.name;
+    EXPECT_FALSE(form->editor()->isModified()) << c.name;
   }
   EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
   EXPECT_TRUE(prompts->filters.front().startsWith("All Known Formats|*.qvd;*.rtf;*.txt;"));
@@ -164,7 +164,7 @@ TEST_F(FileCommands, OpenChoosesTheReaderByExtension)
 TEST_F(FileCommands, APdfIsANewDocumentThatSaveAsksANameFor)
 {
   ASSERT_TRUE(qv::test::writePdf(dir.filePath("in.pdf"), {DrawnPage{{"words", 72, 100}}}));
-  form->LoadPreferences();
+  form->loadPreferences();
   open(dir.filePath("in.pdf"));
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
   actions->saveAction()->trigger();
@@ -177,9 +177,9 @@ TEST_F(FileCommands, APdfIsANewDocumentThatSaveAsksANameFor)
 TEST_F(FileCommands, OpenAndImportAskTheCloseQuestionFirst)
 {
   const QString other = write("other.txt", "other");
-  for (void (TForm3::*command)() : {&TForm3::Load1Click, &TForm3::Import1Click}) {
-    form->RichViewEdit1->setPlainText("unsaved");
-    form->RichViewEdit1->setModified(true);
+  for (void (MainWindow::*command)() : {&MainWindow::openFile, &MainWindow::importFile}) {
+    form->editor()->setPlainText("unsaved");
+    form->editor()->setModified(true);
     prompts->askedNames.clear();
     prompts->filters.clear();
     prompts->chosenFile = other;
@@ -258,7 +258,7 @@ TEST_F(FileCommands, HtmlPicturesAreLookedUpUnderTheHtmlFilesFolder)
   for (const Case& c : cases) {
     const QString page = write("site/page.htm", QByteArray("<p>x<img src=\"") + c.src + "\" width=8 height=8></p>");
     open(page);
-    const qv::doc::Document d = qv::editor::fromQTextDocument(*form->RichViewEdit1->document());
+    const qv::doc::Document d = qv::editor::fromQTextDocument(*form->editor()->document());
     QString found;
     for (const qv::doc::Item& it : d.items)
       if (it.kind == qv::doc::ItemKind::Picture)
@@ -274,7 +274,7 @@ TEST_F(FileCommands, ImportOffersOnlyTheBuiltInReadersWithoutAConverter)
   recreate();
   qputenv("PATH", path);
   prompts->chosenFile = write("in.rtf", "{\\rtf1\\ansi Imported}");
-  form->Import1Click();
+  form->importFile();
   EXPECT_EQ(prompts->filters.back(), "RTF (Built-In)|*.rtf|HTML (Built-In)|*.htm;*.html;*.shtml");
   EXPECT_EQ(editorText(), "Imported");
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
@@ -282,7 +282,7 @@ TEST_F(FileCommands, ImportOffersOnlyTheBuiltInReadersWithoutAConverter)
   // Any other file under the second entry has no converter: the error box over an empty document.
   prompts->chosenFile = write("old.doc", "binary");
   prompts->chosenIndex = 2;
-  form->Import1Click();
+  form->importFile();
   EXPECT_EQ(prompts->loadErrors.size(), 1);
   EXPECT_EQ(editorText(), QString());
 }
@@ -319,8 +319,8 @@ TEST_F(FileCommands, ImportThroughAConverterOnPath)
     qputenv("PATH", path);
     prompts->chosenFile = write("letter.docx", "PK fake");
     prompts->chosenIndex = 3; // the second converter: Word Document
-    form->DocFileName = QStringLiteral("kept.qvd");
-    form->Import1Click();
+    form->setDocFileName(QStringLiteral("kept.qvd"));
+    form->importFile();
     EXPECT_TRUE(prompts->filters.back().startsWith("RTF (Built-In)|*.rtf|Word 97-2003 Document (*.doc)|*.doc;*.dot|"
                                                    "Word Document (*.docx)|*.docx"));
     EXPECT_TRUE(prompts->filters.back().endsWith("|HTML (Built-In)|*.htm;*.html;*.shtml"));
@@ -349,15 +349,15 @@ TEST_F(FileCommands, ImportThroughLibreOfficeWhenInstalled)
       "<office:body><office:text><text:p>Written elsewhere</text:p></office:text></office:body></office:document>\n");
   prompts->chosenFile = fodt;
   prompts->chosenIndex = 4; // OpenDocument Text
-  form->Import1Click();
+  form->importFile();
   EXPECT_TRUE(prompts->loadErrors.isEmpty()) << prompts->loadErrors.join('|').toStdString();
   EXPECT_EQ(editorText(), "Written elsewhere");
 }
 
 TEST_F(FileCommands, ExportWritesACopyAndLeavesTheDocumentAsItWas)
 {
-  form->LoadPreferences();
-  form->RichViewEdit1->insertPlainText("exported words");
+  form->loadPreferences();
+  form->editor()->insertPlainText("exported words");
   prompts->exportTarget = {dir.filePath("copy"), 1}; // HTML, no extension typed
   ASSERT_TRUE(actions->action("rvActionExport1")->isEnabled());
   actions->action("rvActionExport1")->trigger();
@@ -365,7 +365,7 @@ TEST_F(FileCommands, ExportWritesACopyAndLeavesTheDocumentAsItWas)
   ASSERT_TRUE(html.open(QIODevice::ReadOnly));
   EXPECT_TRUE(html.readAll().contains("exported words"));
   EXPECT_EQ(prompts->saveFolders, QStringList{form->PersonalFolder});
-  EXPECT_TRUE(form->RichViewEdit1->isModified());
+  EXPECT_TRUE(form->editor()->isModified());
   EXPECT_EQ(actions->saveAction()->record().fileName, "Untitled.qvd");
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
 }
@@ -381,20 +381,20 @@ TEST_F(FileCommands, WarningsAreShownAfterOpeningAndSaveAsksOnceBeforeOverwritin
   EXPECT_TRUE(notice.startsWith("tail.rtf was opened with 1 warning(s)")) << notice.toStdString();
   EXPECT_TRUE(notice.contains("a malformed \\' escape was ignored")) << notice.toStdString();
 
-  form->RichViewEdit1->insertPlainText("more ");
+  form->editor()->insertPlainText("more ");
   prompts->answer = qv::editor::DocumentPrompts::Answer::No;
   actions->saveAction()->trigger();
   EXPECT_EQ(prompts->overwriteQuestions, QStringList{"tail.rtf: a malformed \\' escape was ignored"});
   QFile original(path);
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
   EXPECT_EQ(original.readAll(), QByteArray("{\\rtf1\\ansi Kept\\'zz}")) << "No: nothing written";
-  EXPECT_TRUE(form->RichViewEdit1->isModified());
+  EXPECT_TRUE(form->editor()->isModified());
 
   prompts->answer = qv::editor::DocumentPrompts::Answer::Yes;
   actions->saveAction()->trigger();
-  EXPECT_FALSE(form->RichViewEdit1->isModified());
+  EXPECT_FALSE(form->editor()->isModified());
   EXPECT_EQ(form->openWarningsText(), QString()) << "the notice went with the save";
-  form->RichViewEdit1->insertPlainText("again ");
+  form->editor()->insertPlainText("again ");
   actions->saveAction()->trigger();
   EXPECT_EQ(prompts->overwriteQuestions.size(), 2) << "asked once more after No, then never again";
 

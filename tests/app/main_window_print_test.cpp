@@ -38,8 +38,8 @@
 #include <functional>
 #include <memory>
 
-using qv::app::TForm3;
-using qv::editor::TrvActionsResource;
+using qv::app::MainWindow;
+using qv::editor::ActionSet;
 
 namespace {
 
@@ -49,22 +49,22 @@ struct Window {
   Window()
   {
     prompts = std::make_shared<PrintPrompts>();
-    actions = std::make_unique<TrvActionsResource>(qv::formats::standardDocumentFormats());
-    form = std::make_unique<TForm3>(actions.get(), QStringList{}, prompts);
+    actions = std::make_unique<ActionSet>(qv::formats::standardDocumentFormats());
+    form = std::make_unique<MainWindow>(actions.get(), QStringList{}, prompts);
   }
-  QStringList properties() const { return qv::editor::documentShell(*form->RichViewEdit1->document()).properties; }
+  QStringList properties() const { return qv::editor::documentShell(*form->editor()->document()).properties; }
   void setProperties(const QStringList& lines)
   {
-    QTextDocument* d = form->RichViewEdit1->document();
+    QTextDocument* d = form->editor()->document();
     qv::doc::Document shell = qv::editor::documentShell(*d);
     shell.properties = lines;
     qv::editor::setDocumentShell(*d, shell);
-    form->ReadPageProperties(); // what every document-file-changed event does
+    form->readPageProperties(); // what every document-file-changed event does
   }
   // "Alpha", "Bravo", "Charlie", each on a page of its own.
   void typeThreePages()
   {
-    QTextCursor c(form->RichViewEdit1->document());
+    QTextCursor c(form->editor()->document());
     c.insertText("Alpha");
     for (const char* word : {"Bravo", "Charlie"}) {
       QTextBlockFormat f;
@@ -74,8 +74,8 @@ struct Window {
     }
   }
   std::shared_ptr<PrintPrompts> prompts;
-  std::unique_ptr<TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 template <typename T>
@@ -131,7 +131,7 @@ TEST(PageSetup, WritesExactlyTheTenPageLinesWhetherConfirmedOrCancelled)
     qv::test::ScopedConfigHome home;
     Window w;
     w.setProperties({"Author=Somebody", "HeaderText=old", "Note=kept nowhere"});
-    w.form->RichViewEdit1->setModified(false);
+    w.form->editor()->setModified(false);
     w.prompts->onDialog = [&](QDialog& d) {
       auto* dialog = qobject_cast<qv::app::PageSetupDialog*>(&d);
       EXPECT_NE(dialog, nullptr);
@@ -147,7 +147,7 @@ TEST(PageSetup, WritesExactlyTheTenPageLinesWhetherConfirmedOrCancelled)
     w.form->item("PageSetup1")->trigger();
     EXPECT_EQ(w.prompts->dialogs, QStringList{"qv::app::PageSetupDialog"});
     EXPECT_EQ(w.properties(), c.expected);
-    EXPECT_FALSE(w.form->RichViewEdit1->isModified()) << "page setup marks nothing as modified";
+    EXPECT_FALSE(w.form->editor()->isModified()) << "page setup marks nothing as modified";
   }
 }
 
@@ -165,7 +165,7 @@ TEST(PageSetup, MarginsInMillimetresAndTheFirstPageNumberAndFontsOfTheRun)
     child<QPushButton>(*dialog, "btnHeaderFont")->click();
     return int(QDialog::Accepted);
   };
-  w.form->PageSetup1Click();
+  w.form->pageSetup();
   EXPECT_EQ(w.form->pageSettings().margins, (qv::PrintMargins{20, 31, 20, 26}));
   EXPECT_TRUE(w.properties().contains("TopMarginMM=31"));
 
@@ -217,16 +217,16 @@ TEST(RtfSave, CarriesThePageCodesOfTheMargins)
           child<QDoubleSpinBox>(static_cast<QWidget&>(d), name)->setValue(c.margin);
         return int(QDialog::Accepted);
       };
-      w.form->PageSetup1Click();
+      w.form->pageSetup();
     }
-    w.form->RichViewEdit1->insertPlainText("Text");
+    w.form->editor()->insertPlainText("Text");
     w.prompts->savePath = dir.filePath("out.rtf");
     w.prompts->saveFormat = qv::doc::FormatIds::Rtf;
     ASSERT_TRUE(w.actions->saveAction()->saveAs());
     EXPECT_TRUE(fileBytes(dir.filePath("out.rtf")).contains(c.codes));
     // Files written through the format table (export, convert) carry them too: the codes come from the page
     // lines the document holds, so a table made without any window (quorvale-cli convert) writes the same.
-    const qv::doc::Document model = qv::editor::fromQTextDocument(*w.form->RichViewEdit1->document());
+    const qv::doc::Document model = qv::editor::fromQTextDocument(*w.form->editor()->document());
     ASSERT_TRUE(w.actions->documentFormats().write(model, dir.filePath("table.rtf")).ok);
     EXPECT_TRUE(fileBytes(dir.filePath("table.rtf")).contains(c.codes));
     w.form.reset();
@@ -239,7 +239,7 @@ TEST(TextWidth, StretchedOffAndOnNeverMarksTheDocumentModified)
 {
   qv::test::ScopedConfigHome home;
   Window w;
-  auto* editor = w.form->RichViewEdit1;
+  auto* editor = w.form->editor();
   editor->insertPlainText("Some words");
   for (bool modified : {false, true}) {
     SCOPED_TRACE(modified);
@@ -251,7 +251,7 @@ TEST(TextWidth, StretchedOffAndOnNeverMarksTheDocumentModified)
     if (!qv::hasInstalledPrinter()) {
       EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth) << "no printer: the width stays";
     }
-    w.form->RVAControlPanel1MarginsChanged();
+    w.form->marginsChanged();
     EXPECT_EQ(editor->isModified(), modified);
     stretched->trigger(); // stretched again
     EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth);
@@ -289,7 +289,7 @@ TEST(Printing, PrintDialogPrintsTheChosenPagesWithHeaderAndJobName)
   EXPECT_EQ(headerLine(pages[0]), "2/3");
   EXPECT_NE(pages[1].find("Charlie"), nullptr);
   EXPECT_EQ(headerLine(pages[1]), "3/3");
-  EXPECT_EQ(qv::test::pdfInfo(pdf, "Title"), w.form->DocFileName);
+  EXPECT_EQ(qv::test::pdfInfo(pdf, "Title"), w.form->docFileName());
   EXPECT_TRUE(w.form->statusText(0).isEmpty()) << "the progress texts end with a cleared panel";
 
   // Cancelled: nothing printed.
@@ -370,19 +370,19 @@ TEST(Printing, ProgressTextsInTheFirstStatusPanel)
 {
   qv::test::ScopedConfigHome home;
   Window w;
-  using Handler = void (TForm3::*)(int, qv::ProgressStep);
+  using Handler = void (MainWindow::*)(int, qv::ProgressStep);
   struct Case {
     Handler handler;
     int page;
     qv::ProgressStep step;
     const char* text;
   };
-  const Case cases[] = {{&TForm3::RVPrint1Formatting, 0, qv::ProgressStep::Starting, "Formatting..."},
-                        {&TForm3::RVPrint1Formatting, 3, qv::ProgressStep::PageDone, "Formatting (3)"},
-                        {&TForm3::RVPrint1Formatting, 0, qv::ProgressStep::Finished, ""},
-                        {&TForm3::RVPrint1SendingToPrinter, 0, qv::ProgressStep::Starting, "Starting..."},
-                        {&TForm3::RVPrint1SendingToPrinter, 12, qv::ProgressStep::PageDone, "Printing (12)"},
-                        {&TForm3::RVPrint1SendingToPrinter, 0, qv::ProgressStep::Finished, ""}};
+  const Case cases[] = {{&MainWindow::showFormattingProgress, 0, qv::ProgressStep::Starting, "Formatting..."},
+                        {&MainWindow::showFormattingProgress, 3, qv::ProgressStep::PageDone, "Formatting (3)"},
+                        {&MainWindow::showFormattingProgress, 0, qv::ProgressStep::Finished, ""},
+                        {&MainWindow::showPrintingProgress, 0, qv::ProgressStep::Starting, "Starting..."},
+                        {&MainWindow::showPrintingProgress, 12, qv::ProgressStep::PageDone, "Printing (12)"},
+                        {&MainWindow::showPrintingProgress, 0, qv::ProgressStep::Finished, ""}};
   for (const Case& c : cases) {
     (w.form.get()->*c.handler)(c.page, c.step);
     EXPECT_EQ(w.form->statusText(0), QString::fromLatin1(c.text));
@@ -395,18 +395,18 @@ TEST(Printing, MailMergeQuickPrintsOnTheWindowsPrinterWithTheRunsSettings)
   QTemporaryDir dir;
   const QString pdf = dir.filePath("merged.pdf");
   Window w;
-  w.form->RichViewEdit1->insertPlainText("Dear {Name}");
+  w.form->editor()->insertPlainText("Dear {Name}");
   w.prompts->onDialog = [&](QDialog& d) {
     child<QLineEdit>(d, "edtHeaderText")->setText("- &p -");
     child<QSpinBox>(d, "seStartFrom")->setValue(5);
     return int(QDialog::Accepted);
   };
-  w.form->PageSetup1Click();
+  w.form->pageSetup();
   w.form->printer()->setOutputFormat(QPrinter::PdfFormat);
   w.form->printer()->setOutputFileName(pdf);
   w.form->printer()->setPageSize(QPageSize(QPageSize::Letter));
-  w.form->MailMergePanel1->setRecords(qv::buildCsvTable({"Name", "Zed"}, ",", false));
-  w.form->MailMergePanel1->BitBtn2Click();
+  w.form->mailMergePanel()->setRecords(qv::buildCsvTable({"Name", "Zed"}, ",", false));
+  w.form->mailMergePanel()->mergeRecords();
   EXPECT_TRUE(w.prompts->messages.isEmpty()) << w.prompts->messages.join('\n').toStdString();
   const QList<qv::test::PdfPage> pages = qv::test::readPdfWords(pdf);
   ASSERT_EQ(pages.size(), 1);
@@ -415,14 +415,14 @@ TEST(Printing, MailMergeQuickPrintsOnTheWindowsPrinterWithTheRunsSettings)
   EXPECT_NE(pages[0].find("Zed"), nullptr);
   // The template and its Modified flag come back after the merge, whichever the flag was.
   for (const bool modified : {true, false}) {
-    w.form->RichViewEdit1->setModified(modified);
-    w.form->MailMergePanel1->BitBtn2Click();
-    EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("Dear {Name}"));
-    EXPECT_EQ(w.form->RichViewEdit1->isModified(), modified);
+    w.form->editor()->setModified(modified);
+    w.form->mailMergePanel()->mergeRecords();
+    EXPECT_EQ(w.form->editor()->toPlainText(), QStringLiteral("Dear {Name}"));
+    EXPECT_EQ(w.form->editor()->isModified(), modified);
   }
   // So does the undo history: the typing before the merges can still be undone.
-  ASSERT_TRUE(w.form->RichViewEdit1->document()->isUndoAvailable());
-  while (w.form->RichViewEdit1->document()->isUndoAvailable())
-    w.form->RichViewEdit1->undo();
-  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QString());
+  ASSERT_TRUE(w.form->editor()->document()->isUndoAvailable());
+  while (w.form->editor()->document()->isUndoAvailable())
+    w.form->editor()->undo();
+  EXPECT_EQ(w.form->editor()->toPlainText(), QString());
 }

@@ -39,8 +39,8 @@
 #include <functional>
 #include <memory>
 
-using qv::app::TForm3;
-using qv::editor::TrvActionsResource;
+using qv::app::MainWindow;
+using qv::editor::ActionSet;
 
 namespace {
 
@@ -58,8 +58,8 @@ public:
 
 struct Window {
   explicit Window(qv::doc::DocumentFormats formats = {})
-      : prompts(std::make_shared<DialogPrompts>()), actions(std::make_unique<TrvActionsResource>(std::move(formats))),
-        form(std::make_unique<TForm3>(actions.get(), QStringList(), prompts))
+      : prompts(std::make_shared<DialogPrompts>()), actions(std::make_unique<ActionSet>(std::move(formats))),
+        form(std::make_unique<MainWindow>(actions.get(), QStringList(), prompts))
   {
   }
   ~Window()
@@ -67,8 +67,8 @@ struct Window {
     form.reset(); // the window goes before the actions it uses
   }
   std::shared_ptr<DialogPrompts> prompts;
-  std::unique_ptr<TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 // Plain text in and out through the program's own text format; RTF is listed but can neither be read nor
@@ -102,7 +102,7 @@ void storeString(const QString& key, const QString& name, const QString& value)
   ASSERT_TRUE(reg.flush());
 }
 
-QString menuTitle(TForm3& form, const char* name)
+QString menuTitle(MainWindow& form, const char* name)
 {
   auto* m = form.findChild<QMenu*>(QLatin1String(name));
   return m ? m->title() : QStringLiteral("<no menu %1>").arg(QLatin1String(name));
@@ -130,7 +130,7 @@ TEST(InterfaceLanguage, SwitchReCaptionsTheWindowAndSurvivesARestart)
     Window w;
     ASSERT_TRUE(w.form->item("Language1")->isEnabled());
     EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("&File"));
-    w.form->RichViewEdit1->insertPlainText("x"); // "Modified" shows, and follows the language
+    w.form->editor()->insertPlainText("x"); // "Modified" shows, and follows the language
     EXPECT_EQ(w.form->statusText(1), QStringLiteral("Modified"));
     w.prompts->onDialog = chooseLanguage(QStringLiteral("Russian"));
     w.form->item("Language1")->trigger();
@@ -139,24 +139,24 @@ TEST(InterfaceLanguage, SwitchReCaptionsTheWindowAndSurvivesARestart)
     EXPECT_EQ(w.actions->action("rvActionNew1")->text(), QStringLiteral("&Создать"));
     EXPECT_EQ(w.actions->action("rvActionNew1")->statusTip(), QStringLiteral("Создаёт новый документ"));
     EXPECT_EQ(w.form->OperationsTB->windowTitle(), QStringLiteral("Файловые операции"));
-    EXPECT_EQ(w.form->RVRuler1->texts().value(1), QStringLiteral("Отступ первой строки"));
+    EXPECT_EQ(w.form->ruler()->texts().value(1), QStringLiteral("Отступ первой строки"));
     EXPECT_EQ(w.form->statusText(1), QStringLiteral("Изменён"));
     EXPECT_EQ(w.form->SpellCheckerInterfaceLanguage, QStringLiteral("Russian"));
     EXPECT_EQ(storedString(kProgramKey, "Language"), QStringLiteral("Russian"));
-    w.form->RichViewEdit1->setModified(false);
+    w.form->editor()->setModified(false);
   }
   Window again;
   EXPECT_TRUE(again.prompts->messages.isEmpty());
   EXPECT_EQ(menuTitle(*again.form, "mitFile"), QStringLiteral("&Файл"));
   EXPECT_EQ(again.form->item("Preferences1")->text(), QStringLiteral("Настройки"));
-  EXPECT_EQ(again.form->RVRuler1->texts().value(1), QStringLiteral("Отступ первой строки"));
+  EXPECT_EQ(again.form->ruler()->texts().value(1), QStringLiteral("Отступ первой строки"));
 
   // And back: nothing keeps a Russian text.
   again.prompts->onDialog = chooseLanguage(QStringLiteral("English (US)"));
-  again.form->LocalizeClick();
+  again.form->chooseLanguage();
   EXPECT_EQ(menuTitle(*again.form, "mitFile"), QStringLiteral("&File"));
   EXPECT_EQ(again.form->OperationsTB->windowTitle(), QStringLiteral("File Operations"));
-  EXPECT_EQ(again.form->RVRuler1->texts(), qv::editor::RVRuler::hintTexts());
+  EXPECT_EQ(again.form->ruler()->texts(), qv::editor::RVRuler::hintTexts());
   EXPECT_EQ(again.form->SpellCheckerInterfaceLanguage, QStringLiteral("English"));
 }
 
@@ -165,7 +165,7 @@ TEST(InterfaceLanguage, EnglishCaptionsAndHintRules)
 {
   qv::test::ScopedConfigHome home;
   Window w;
-  TForm3& f = *w.form;
+  MainWindow& f = *w.form;
   EXPECT_EQ(f.item("Load1")->text(), QStringLiteral("&Open..."));
   EXPECT_EQ(f.item("Load1")->toolTip(), QStringLiteral(" Open"));
   EXPECT_EQ(f.item("Load1")->statusTip(), QStringLiteral("Opens a document from disk "));
@@ -206,7 +206,7 @@ TEST(InterfaceLanguage, CancelChangesAndWritesNothing)
     dialog.reject();
     return dialog.result();
   };
-  w.form->LocalizeClick();
+  w.form->chooseLanguage();
   EXPECT_TRUE(shown);
   EXPECT_EQ(storedString(kProgramKey, "Language"), QStringLiteral("<missing>"));
   EXPECT_EQ(qv::LanguageTable::shared().current(), QStringLiteral("English (US)"));
@@ -237,10 +237,10 @@ TEST(InterfaceLanguage, NonLatinTablesGetAFontWithTheirGlyphs)
         << family.toStdString();
   }
   // The document keeps its own font: Arial 10 of the style Normal.
-  const QFont doc = w.form->RichViewEdit1->document()->defaultFont();
+  const QFont doc = w.form->editor()->document()->defaultFont();
   EXPECT_EQ(doc.family(), QStringLiteral("Arial"));
   EXPECT_EQ(doc.pointSize(), 10);
-  EXPECT_EQ(w.form->cmbFontSize->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(w.form->fontSizeBox()->currentText(), QStringLiteral("10"));
 }
 
 // Farsi texts show in the window as it is: the window is not mirrored, File stays first on the left.
@@ -265,7 +265,7 @@ protected:
   QTemporaryDir dir;
 };
 
-QStringList recentCaptions(TForm3& form)
+QStringList recentCaptions(MainWindow& form)
 {
   QStringList captions;
   for (QAction* a : form.findChild<QMenu*>(QStringLiteral("Recent1"))->actions())
@@ -289,7 +289,7 @@ TEST_F(RecentFiles, OpenAndSaveAddThenARestartShowsThem)
     ASSERT_TRUE(w.actions->saveAction()->saveAs());
     w.actions->openAction()->openDocument(page, qv::doc::FormatIds::Text); // not a listed type
     EXPECT_EQ(recentCaptions(*w.form), QStringList({"&1  saved.txt", "&2  notes.txt"}));
-    w.form->RichViewEdit1->setModified(false);
+    w.form->editor()->setModified(false);
   }
   Window again(plainTextFormats());
   EXPECT_EQ(recentCaptions(*again.form), QStringList({"&1  saved.txt", "&2  notes.txt"}));
@@ -303,19 +303,19 @@ TEST_F(RecentFiles, ClickingOpensByTheLastThreeLetters)
   ASSERT_TRUE(qv::test::writeFile(notes, "hello from the list"));
   ASSERT_TRUE(qv::test::writeFile(letter, "{\\rtf1 not readable yet}"));
   Window w(plainTextFormats());
-  w.form->MostRecentFiles1->AddFile(letter);
-  w.form->MostRecentFiles1->AddFile(notes);
+  w.form->recentFiles()->AddFile(letter);
+  w.form->recentFiles()->AddFile(notes);
   QMenu* recent = w.form->findChild<QMenu*>(QStringLiteral("Recent1"));
   recent->actions().at(1)->trigger(); // "&2  letter.RTF": RTF has no reader here: the error box
   EXPECT_EQ(w.prompts->loadErrors.size(), 1);
-  EXPECT_EQ(w.form->DocFilePath, letter);
+  EXPECT_EQ(w.form->docFilePath(), letter);
   EXPECT_EQ(recentCaptions(*w.form).first(), QStringLiteral("&1  letter.RTF"));
-  w.form->RichViewEdit1->setModified(false);
+  w.form->editor()->setModified(false);
 
   recent->actions().at(1)->trigger(); // notes.txt as plain text
   QApplication::processEvents();      // the menu's old items go later
-  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("hello from the list"));
-  EXPECT_EQ(w.form->DocFileName, QStringLiteral("notes.txt"));
+  EXPECT_EQ(w.form->editor()->toPlainText(), QStringLiteral("hello from the list"));
+  EXPECT_EQ(w.form->docFileName(), QStringLiteral("notes.txt"));
   EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : notes.txt"));
   EXPECT_EQ(w.form->openDialogFolder(), dir.path());
   EXPECT_EQ(w.form->statusText(2), QStringLiteral("Brightfold"));
@@ -326,13 +326,13 @@ TEST_F(RecentFiles, ModifiedDocumentAsksFirstAndCancelKeepsIt)
   const QString notes = dir.filePath("notes.txt");
   ASSERT_TRUE(qv::test::writeFile(notes, "listed"));
   Window w(plainTextFormats());
-  w.form->MostRecentFiles1->AddFile(notes);
-  w.form->RichViewEdit1->insertPlainText("unsaved work");
+  w.form->recentFiles()->AddFile(notes);
+  w.form->editor()->insertPlainText("unsaved work");
   w.prompts->answer = qv::editor::DocumentPrompts::Answer::Cancel;
   w.form->findChild<QMenu*>(QStringLiteral("Recent1"))->actions().at(0)->trigger();
   EXPECT_EQ(w.prompts->askedNames.size(), 1);
-  EXPECT_EQ(w.form->RichViewEdit1->toPlainText(), QStringLiteral("unsaved work"));
-  w.form->RichViewEdit1->setModified(false);
+  EXPECT_EQ(w.form->editor()->toPlainText(), QStringLiteral("unsaved work"));
+  w.form->editor()->setModified(false);
 }
 
 TEST_F(RecentFiles, VanishedFileIsSaidAndDropped)
@@ -343,8 +343,8 @@ TEST_F(RecentFiles, VanishedFileIsSaidAndDropped)
   ASSERT_TRUE(qv::test::writeFile(kept, "y"));
   {
     Window w(plainTextFormats());
-    w.form->MostRecentFiles1->AddFile(kept);
-    w.form->MostRecentFiles1->AddFile(gone);
+    w.form->recentFiles()->AddFile(kept);
+    w.form->recentFiles()->AddFile(gone);
   }
   QFile::remove(gone);
   Window w(plainTextFormats());
@@ -362,7 +362,7 @@ TEST(Preferences, MillimetersAndOkSwitchTheRulerAtOnce)
   qv::test::ScopedConfigHome home;
   Window w;
   ASSERT_TRUE(w.form->item("Preferences1")->isEnabled());
-  EXPECT_EQ(w.form->RVRuler1->units(), qv::editor::RVRuler::Units::Inches);
+  EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Inches);
   QString caption;
   w.prompts->onDialog = [&](QDialog& dialog) {
     dialog.show();
@@ -378,7 +378,7 @@ TEST(Preferences, MillimetersAndOkSwitchTheRulerAtOnce)
   };
   w.form->item("Preferences1")->trigger();
   EXPECT_EQ(caption, QStringLiteral("Preferences - ") + qv::systemUserName());
-  EXPECT_EQ(w.form->RVRuler1->units(), qv::editor::RVRuler::Units::Millimeters);
+  EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Millimeters);
   EXPECT_EQ(w.form->pageSetupUnits(), qv::Units::Millimeters);
   EXPECT_EQ(storedString(QString::fromLatin1(qv::kOptionsKey), "Units"), QStringLiteral("Millimeters"));
 }
@@ -397,7 +397,7 @@ TEST(Preferences, DialogTextsComeFromTheInterfaceLanguage)
     dialog.reject();
     return dialog.result();
   };
-  w.form->Preferences1Click();
+  w.form->editPreferences();
   EXPECT_EQ(caption, QStringLiteral("Настройки - ") + qv::systemUserName());
   EXPECT_EQ(cancel, QStringLiteral("Отмена"));
 }
@@ -407,7 +407,7 @@ TEST(Preferences, CancelStillReReadsWhatIsStored)
   qv::test::ScopedConfigHome home;
   QTemporaryDir personal;
   Window w;
-  QSignalSpy spelling(w.form.get(), &TForm3::liveSpellingRequested);
+  QSignalSpy spelling(w.form.get(), &MainWindow::liveSpellingRequested);
   w.prompts->onDialog = [&](QDialog& dialog) {
     // Changed elsewhere while the dialog is open; Cancel itself writes nothing.
     storeString(QString::fromLatin1(qv::kOptionsKey), "Units", "Millimeters");
@@ -416,19 +416,19 @@ TEST(Preferences, CancelStillReReadsWhatIsStored)
     dialog.reject();
     return dialog.result();
   };
-  w.form->Preferences1Click();
-  EXPECT_EQ(w.form->RVRuler1->units(), qv::editor::RVRuler::Units::Millimeters);
+  w.form->editPreferences();
+  EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Millimeters);
   EXPECT_EQ(w.form->PersonalFolder, personal.path() + "/");
   EXPECT_TRUE(w.form->item("TBItem63")->isChecked());
   ASSERT_FALSE(spelling.isEmpty());
   EXPECT_TRUE(spelling.last().at(0).toBool());
 
   // A new document's Save As starts in the personal folder.
-  w.form->RichViewEdit1->insertPlainText("x");
+  w.form->editor()->insertPlainText("x");
   w.actions->saveAction()->saveAs(); // cancelled: no path given
   ASSERT_EQ(w.prompts->saveFolders.size(), 1);
   EXPECT_EQ(w.prompts->saveFolders.first(), personal.path() + "/");
-  w.form->RichViewEdit1->setModified(false);
+  w.form->editor()->setModified(false);
 }
 
 TEST(Companions, StartedDirectlyAndNothingWhenGone)
@@ -441,7 +441,7 @@ TEST(Companions, StartedDirectlyAndNothingWhenGone)
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   Window w;
   w.form->ProgramFolder = program.path() + "/";
-  w.form->LookForCompanions();
+  w.form->lookForCompanions();
   ASSERT_TRUE(w.form->item("Spreadsheet1")->isEnabled());
   w.form->item("Spreadsheet1")->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
@@ -452,7 +452,7 @@ TEST(Companions, StartedDirectlyAndNothingWhenGone)
 
   QFile::remove(marker);
   QFile::remove(script);
-  w.form->Spreadsheet1Click(); // gone since start-up: nothing, not even a message
+  w.form->startSpreadsheet(); // gone since start-up: nothing, not even a message
   QTest::qWait(300);
   EXPECT_FALSE(QFile::exists(marker));
   EXPECT_TRUE(w.prompts->messages.isEmpty());

@@ -26,21 +26,21 @@
 #include <QToolBar>
 #include <memory>
 
-using qv::app::TForm3;
-using qv::editor::TrvActionsResource;
+using qv::app::MainWindow;
+using qv::editor::ActionSet;
 
 namespace {
 
 struct Window {
   explicit Window(const QStringList& parameters = {})
       : prompts(std::make_shared<qv::test::RecordingPrompts>()),
-        actions(std::make_unique<TrvActionsResource>()),
-        form(std::make_unique<TForm3>(actions.get(), parameters, prompts))
+        actions(std::make_unique<ActionSet>()),
+        form(std::make_unique<MainWindow>(actions.get(), parameters, prompts))
   {
   }
   std::shared_ptr<qv::test::RecordingPrompts> prompts;
-  std::unique_ptr<TrvActionsResource> actions;
-  std::unique_ptr<TForm3> form;
+  std::unique_ptr<ActionSet> actions;
+  std::unique_ptr<MainWindow> form;
 };
 
 void writeValue(const QString& key, const QString& name, const QString& value)
@@ -72,7 +72,7 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   EXPECT_FALSE(w.form->item("PDFWizard1")->isEnabled());
   EXPECT_TRUE(w.form->item("mitExit")->isEnabled());
   EXPECT_TRUE(w.form->item("TBItem54")->isChecked());
-  EXPECT_TRUE(w.form->FoldPanel1->isHidden());
+  EXPECT_TRUE(w.form->foldPanel()->isHidden());
 }
 
 TEST(StatusBar, HintModifiedAndLinkPanels)
@@ -88,7 +88,7 @@ TEST(StatusBar, HintModifiedAndLinkPanels)
   w.form->item("Load1")->showStatusText(w.form->OperationsTB);
   EXPECT_EQ(w.form->statusText(0), QStringLiteral("Opens a document from disk "));
 
-  auto* editor = w.form->RichViewEdit1;
+  auto* editor = w.form->editor();
   editor->setFocus();
   QTest::keyClicks(editor, "Hi");
   EXPECT_EQ(w.form->statusText(1), QStringLiteral("Modified"));
@@ -122,21 +122,21 @@ TEST(FontBoxes, MirrorTheCaretAndApplyOnlyAChange)
   Window w;
   w.form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
-  auto* editor = w.form->RichViewEdit1;
+  auto* editor = w.form->editor();
   editor->insertPlainText("words");
   editor->setModified(false);
   editor->selectAll();
-  w.form->cmbFont->setFocus();
+  w.form->fontBox()->setFocus();
   editor->setFocus(); // leaving the box unchanged
   EXPECT_FALSE(editor->isModified());
-  EXPECT_EQ(w.form->cmbFontSize->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(w.form->fontSizeBox()->currentText(), QStringLiteral("10"));
 
-  w.form->cmbFont->setCurrentFont(QFont("DejaVu Serif"));
-  Q_EMIT w.form->cmbFont->activated(w.form->cmbFont->currentIndex());
+  w.form->fontBox()->setCurrentFont(QFont("DejaVu Serif"));
+  Q_EMIT w.form->fontBox()->activated(w.form->fontBox()->currentIndex());
   EXPECT_TRUE(editor->isModified());
   EXPECT_EQ(QFontInfo(editor->currentCharFormat().font()).family(), QStringLiteral("DejaVu Serif"));
-  w.form->cmbFontSize->setEditText("14");
-  Q_EMIT w.form->cmbFontSize->activated(0);
+  w.form->fontSizeBox()->setEditText("14");
+  Q_EMIT w.form->fontSizeBox()->activated(0);
   EXPECT_EQ(editor->currentCharFormat().fontPointSize(), 14);
 }
 
@@ -201,10 +201,10 @@ TEST(MailMergePanel, ToggledFromTheViewMenuAt162Pixels)
   w.form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
   w.form->item("MailMerge1")->trigger();
-  EXPECT_TRUE(w.form->FoldPanel1->isVisible());
-  EXPECT_EQ(w.form->FoldPanel1->height(), 162);
+  EXPECT_TRUE(w.form->foldPanel()->isVisible());
+  EXPECT_EQ(w.form->foldPanel()->height(), 162);
   w.form->item("MailMerge1")->trigger();
-  EXPECT_TRUE(w.form->FoldPanel1->isHidden());
+  EXPECT_TRUE(w.form->foldPanel()->isHidden());
 }
 
 TEST(ViewMenu, ToggleAndCheckFollowTheBars)
@@ -212,11 +212,11 @@ TEST(ViewMenu, ToggleAndCheckFollowTheBars)
   qv::test::ScopedConfigHome home;
   Window w;
   QAction* table = w.form->item("Table1");
-  table->trigger(); // ToggleViewable hides the Table toolbar
+  table->trigger(); // toggleViewable hides the Table toolbar
   EXPECT_TRUE(w.form->TableTB->isHidden());
   EXPECT_FALSE(table->isChecked());
   w.form->EditorTB->hide(); // as if closed by the user
-  w.form->ToolBarCheck();
+  w.form->updateToolbarChecks();
   EXPECT_FALSE(w.form->item("Editor1")->isChecked());
   EXPECT_TRUE(w.form->item("FileOperations1")->isChecked());
   EXPECT_TRUE(w.form->item("StatusBar2")->isChecked());
@@ -238,7 +238,7 @@ TEST(Companions, EnabledExactlyWhenFound)
   QFile(dir.filePath("Calcyra.exe")).open(QIODevice::WriteOnly);
   QDir(dir.path()).mkdir("Orbplan"); // a folder of that name is no program
   w.form->ProgramFolder = dir.path() + "/";
-  w.form->LookForCompanions();
+  w.form->lookForCompanions();
   EXPECT_TRUE(w.form->item("ContactManager1")->isEnabled());
   EXPECT_EQ(w.form->ContactProgram, dir.filePath("Vorndex"));
   EXPECT_TRUE(w.form->item("Spreadsheet1")->isEnabled());
@@ -254,7 +254,7 @@ TEST(StartupChoices, AutoSpellCheckOffEvenWhenStoredOn)
   writeValue(qv::liveSpellingKey(qv::systemUserName()), "_soLiveSpelling", "+");
   Window w;
   EXPECT_FALSE(w.form->item("TBItem63")->isChecked());
-  w.form->LoadPreferences(); // the stored choice is read: only start-up turns it off
+  w.form->loadPreferences(); // the stored choice is read: only start-up turns it off
   EXPECT_TRUE(w.form->item("TBItem63")->isChecked());
 }
 
@@ -271,7 +271,7 @@ TEST(StartupChoices, ClippingAndUnits)
   Window w;
   EXPECT_TRUE(w.form->item("ClipPrintMargins")->isChecked());
   EXPECT_TRUE(w.form->clipPrintMargins());
-  EXPECT_EQ(w.form->RVRuler1->units(), qv::editor::RVRuler::Units::Millimeters);
+  EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Millimeters);
   EXPECT_TRUE(w.form->ProgramFolder.endsWith('/'));
   w.form->item("ClipPrintMargins")->trigger();
   qv::Registry reg;
@@ -285,8 +285,8 @@ TEST(CommandLineOpen, MissingFileIsReportedThenUntitled)
   Window w({"/nowhere/x.qvd"});
   ASSERT_EQ(w.prompts->messages.size(), 1);
   EXPECT_EQ(w.prompts->messages.first(), QStringLiteral("File: /nowhere/x.qvd\n does not exist!"));
-  EXPECT_EQ(w.form->DocFileName, QStringLiteral("Untitled.qvd"));
-  EXPECT_TRUE(w.form->DocFilePath.isEmpty());
+  EXPECT_EQ(w.form->docFileName(), QStringLiteral("Untitled.qvd"));
+  EXPECT_TRUE(w.form->docFilePath().isEmpty());
 }
 
 TEST(CommandLineOpen, UnreadableNativeFileShowsErrorAndStaysEmpty)
@@ -301,11 +301,11 @@ TEST(CommandLineOpen, UnreadableNativeFileShowsErrorAndStaysEmpty)
   }
   Window w({dir.filePath("My"), "Files", "-p", "letter.qvd"});
   EXPECT_EQ(w.prompts->loadErrors.size(), 1);
-  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
-  EXPECT_EQ(w.form->DocFileName, QStringLiteral("My Files letter.qvd"));
-  EXPECT_EQ(w.form->DocFilePath, path);
+  EXPECT_TRUE(w.form->editor()->document()->isEmpty());
+  EXPECT_EQ(w.form->docFileName(), QStringLiteral("My Files letter.qvd"));
+  EXPECT_EQ(w.form->docFilePath(), path);
   // Nothing was read, so nothing is to be saved; a later Save asks for a name instead of overwriting.
-  EXPECT_FALSE(w.form->RichViewEdit1->isModified());
+  EXPECT_FALSE(w.form->editor()->isModified());
   EXPECT_TRUE(w.actions->saveAction()->record().isNew);
 }
 
@@ -320,8 +320,8 @@ TEST(CommandLineOpen, OtherTypeStartsUntitledWithoutMessage)
   Window w({dir.filePath("notes.txt")});
   EXPECT_TRUE(w.prompts->messages.isEmpty());
   EXPECT_TRUE(w.prompts->loadErrors.isEmpty());
-  EXPECT_TRUE(w.form->RichViewEdit1->document()->isEmpty());
-  EXPECT_TRUE(w.form->DocFilePath.isEmpty());
+  EXPECT_TRUE(w.form->editor()->document()->isEmpty());
+  EXPECT_TRUE(w.form->docFilePath().isEmpty());
 }
 
 TEST(HelpMenu, MissingHelpFileIsSaid)

@@ -49,23 +49,23 @@ TEST(Startup, RunsInOrderAndShowsTheMainWindow)
   EXPECT_EQ(startup.splash()->size(), QSize(309, 380));
   EXPECT_TRUE(startup.splash()->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(startup.splash()->isHidden()); // FormCreate step 6
-  EXPECT_EQ(startup.frmPDF()->windowTitle(), QStringLiteral("Quorvale Ember Pdf Creator"));
-  EXPECT_EQ(startup.ppmForm()->windowTitle(), QStringLiteral("Image Manager"));
-  EXPECT_EQ(startup.Form3()->AboutBox, startup.AboutBox());
-  EXPECT_NE(startup.AboutBox(), startup.splash());
+  EXPECT_EQ(startup.pdfExportDialog()->windowTitle(), QStringLiteral("Quorvale Ember Pdf Creator"));
+  EXPECT_EQ(startup.imageManager()->windowTitle(), QStringLiteral("Image Manager"));
+  EXPECT_EQ(startup.mainWindow()->aboutBox(), startup.aboutBox());
+  EXPECT_NE(startup.aboutBox(), startup.splash());
 
-  QTimer::singleShot(0, startup.Form3(), [&] { startup.Form3()->close(); });
+  QTimer::singleShot(0, startup.mainWindow(), [&] { startup.mainWindow()->close(); });
   EXPECT_EQ(startup.run(), 0);
   EXPECT_EQ(startupLog().mid(expected.size()), QStringList({"message loop", "FormShow"}));
   // FormShow registered the document type in the (private) user data folder.
   EXPECT_TRUE(QFileInfo::exists(qv::shell::associationFiles(qv::shell::userDataFolder()).desktopEntry));
-  EXPECT_EQ(startup.Form3()->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
+  EXPECT_EQ(startup.mainWindow()->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
   qunsetenv("QV_SKIP_SPLASH_DELAY");
 }
 
 TEST(AboutBox, VersionDateAndOk)
 {
-  TAboutBox box;
+  AboutBox box;
   EXPECT_EQ(box.windowTitle(), QStringLiteral("Quorvale Ember"));
   EXPECT_EQ(box.versionText(), QStringLiteral("Summit v") + QStringLiteral(QV_VERSION_STRING));
   EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d{2}\\.\\d{2}$").match(box.dateText()).hasMatch()) << box.dateText().toStdString();
@@ -77,7 +77,7 @@ TEST(AboutBox, VersionDateAndOk)
 
 TEST(PasswordDlg, PromptKeepsTheLastText)
 {
-  TPasswordDlg dlg;
+  PasswordDialog dlg;
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Password"));
   EXPECT_EQ(dlg.Password->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(dlg.OKBtn->isDefault());

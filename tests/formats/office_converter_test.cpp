@@ -12,7 +12,7 @@
 
 namespace {
 
-using qv::formats::TRVOfficeConverter;
+using qv::formats::OfficeConverter;
 
 QString writeLauncher(const QDir& dir)
 {
@@ -64,10 +64,10 @@ TEST(OfficeConverter, StoppingReachesTheLaunchersChild)
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     doc.write("PK");
     doc.close();
-    auto converter = std::make_unique<TRVOfficeConverter>(nullptr, writeLauncher(QDir(dir.path())));
+    auto converter = std::make_unique<OfficeConverter>(nullptr, writeLauncher(QDir(dir.path())));
     int finished = 0;
     QString error;
-    QObject::connect(converter.get(), &TRVOfficeConverter::importFinished,
+    QObject::connect(converter.get(), &OfficeConverter::importFinished,
                      [&](const qv::doc::FormatReadResult& r) {
                        ++finished;
                        error = r.error;

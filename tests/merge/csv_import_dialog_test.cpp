@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using qv::TfrmImport;
+using qv::CsvImportDialog;
 
 namespace {
 
 struct Wizard {
-  TfrmImport dialog;
+  CsvImportDialog dialog;
   QString chosen;
   QStringList filters;
   QStringList messages;
@@ -45,7 +45,7 @@ struct Wizard {
 
 } // namespace
 
-TEST(TfrmImport, StartsWithDefaultsAndAnEmptyPreview)
+TEST(CsvImportDialog, StartsWithDefaultsAndAnEmptyPreview)
 {
   Wizard w;
   EXPECT_EQ(w.dialog.windowTitle(), "Delimited File Import Wizard");
@@ -64,7 +64,7 @@ TEST(TfrmImport, StartsWithDefaultsAndAnEmptyPreview)
   EXPECT_EQ(w.dialog.ParseCSV.Delimiter(), ",");
 }
 
-TEST(TfrmImport, OtherEnablesTheDelimiterBox)
+TEST(CsvImportDialog, OtherEnablesTheDelimiterBox)
 {
   Wizard w;
   w.dialog.DelimiterType->setCurrentIndex(4);
@@ -74,11 +74,11 @@ TEST(TfrmImport, OtherEnablesTheDelimiterBox)
   EXPECT_FALSE(w.dialog.Edit1->isEnabled());
 }
 
-TEST(TfrmImport, FortyLineFilePreviewsTwentyFiveRows)
+TEST(CsvImportDialog, FortyLineFilePreviewsTwentyFiveRows)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/forty_lines.csv"));
-  EXPECT_EQ(w.filters.value(0), TfrmImport::kFileFilter);
+  EXPECT_EQ(w.filters.value(0), CsvImportDialog::kFileFilter);
   EXPECT_TRUE(w.messages.isEmpty());
   EXPECT_EQ(w.dialog.previewRowCount(), 25);
   EXPECT_EQ(w.dialog.previewColumnCount(), 3);
@@ -96,7 +96,7 @@ TEST(TfrmImport, FortyLineFilePreviewsTwentyFiveRows)
   EXPECT_EQ(r.table.fields(), (QStringList{"Name", "City", "Zip"}));
 }
 
-TEST(TfrmImport, SkipHeaderRowIsReadAtImport)
+TEST(CsvImportDialog, SkipHeaderRowIsReadAtImport)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
@@ -107,7 +107,7 @@ TEST(TfrmImport, SkipHeaderRowIsReadAtImport)
   EXPECT_EQ(r.table.row(1).value(0), "Ada");
 }
 
-TEST(TfrmImport, ChosenDelimiterOverridesTheGuess)
+TEST(CsvImportDialog, ChosenDelimiterOverridesTheGuess)
 {
   Wizard w;
   w.dialog.DelimiterType->setCurrentIndex(1); // comma on a semicolon file
@@ -119,7 +119,7 @@ TEST(TfrmImport, ChosenDelimiterOverridesTheGuess)
   EXPECT_EQ(w.previewRow(1), (QStringList{QString::fromUtf8("José"), QString::fromUtf8("Zürich")}));
 }
 
-TEST(TfrmImport, OtherWithEmptyBoxReportsAndLeavesThePreviewEmpty)
+TEST(CsvImportDialog, OtherWithEmptyBoxReportsAndLeavesThePreviewEmpty)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
@@ -138,7 +138,7 @@ TEST(TfrmImport, OtherWithEmptyBoxReportsAndLeavesThePreviewEmpty)
   EXPECT_EQ(w.previewRow(2), QStringList{"Alan,Turing,alan"}) << "cut to line 1's one column";
 }
 
-TEST(TfrmImport, CancelledChooserAndUnreadableFile)
+TEST(CsvImportDialog, CancelledChooserAndUnreadableFile)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
@@ -154,7 +154,7 @@ TEST(TfrmImport, CancelledChooserAndUnreadableFile)
   EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
 }
 
-TEST(TfrmImport, ClearPreviewBlanksAndResets)
+TEST(CsvImportDialog, ClearPreviewBlanksAndResets)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/forty_lines.csv"));
@@ -166,7 +166,7 @@ TEST(TfrmImport, ClearPreviewBlanksAndResets)
       EXPECT_EQ(w.dialog.previewCell(c, r), "");
 }
 
-TEST(TfrmImport, ImportAndCancelButtonsCloseWithTheirResults)
+TEST(CsvImportDialog, ImportAndCancelButtonsCloseWithTheirResults)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
@@ -179,8 +179,8 @@ TEST(TfrmImport, ImportAndCancelButtonsCloseWithTheirResults)
   EXPECT_EQ(c.dialog.result(), QDialog::Rejected);
 }
 
-TEST(TfrmImport, QtNameFilterFromTheFilterString)
+TEST(CsvImportDialog, QtNameFilterFromTheFilterString)
 {
-  EXPECT_EQ(TfrmImport::qtNameFilter(TfrmImport::kFileFilter),
+  EXPECT_EQ(CsvImportDialog::qtNameFilter(CsvImportDialog::kFileFilter),
             "Supported Files (*.csv *.tab *.txt);;CSV Files (*.csv);;TAB Files (*.tab);;All Files (*.*)");
 }

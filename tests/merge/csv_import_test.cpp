@@ -22,7 +22,7 @@ TEST(DelimiterChoice, FixedItemsOtherTextAndGuess)
 
 TEST(CsvPreview, FortyLinesShowTwentyFiveRowsAndCountAll)
 {
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   QStringList lines{"Name,City,Zip"};
   for (int i = 1; i < 40; ++i)
     lines << QStringLiteral("P%1,T%1,%1").arg(i);
@@ -38,7 +38,7 @@ TEST(CsvPreview, FortyLinesShowTwentyFiveRowsAndCountAll)
 
 TEST(CsvPreview, ColumnsComeFromLineOneAndLongerLinesAreCut)
 {
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   const CsvPreview p = buildCsvPreview({"a,b", "1,2,3,4", "5"}, parser);
   EXPECT_EQ(p.columnCount, 2);
   EXPECT_EQ(p.rowCount, 3);
@@ -48,7 +48,7 @@ TEST(CsvPreview, ColumnsComeFromLineOneAndLongerLinesAreCut)
 
 TEST(CsvPreview, OneLineAndEmptyFirstLine)
 {
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   const CsvPreview one = buildCsvPreview({"a,b"}, parser);
   EXPECT_EQ(one.lineCount, 1);
   EXPECT_EQ(one.rowCount, 2) << "the grid keeps its heading row and one row";

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using qv::TCSVStringInfo;
+using qv::CsvStringInfo;
 
 namespace {
 
@@ -51,13 +51,13 @@ class ParseLine : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseLine, GivesExpectedFields)
 {
   const ParseCase& c = GetParam();
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   parser.setDelimiter(c.delimiter);
   parser.setSourceString(c.line);
   EXPECT_EQ(parser.FieldList(), c.fields);
   EXPECT_FALSE(parser.Error());
   EXPECT_EQ(parser.SourceString(), c.line);
-  EXPECT_EQ(TCSVStringInfo::parseLine(c.line, c.delimiter), c.fields);
+  EXPECT_EQ(CsvStringInfo::parseLine(c.line, c.delimiter), c.fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseLine, ::testing::ValuesIn(kCases),
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseLine, ::testing::ValuesIn(kCases),
 
 } // namespace
 
-TEST(TCSVStringInfo, ErrorIsSetAtCreationAndByEmptyLineOnly)
+TEST(CsvStringInfo, ErrorIsSetAtCreationAndByEmptyLineOnly)
 {
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   EXPECT_TRUE(parser.Error());
   EXPECT_EQ(parser.Delimiter(), ",");
   parser.setSourceString("a,b");
@@ -86,9 +86,9 @@ TEST(TCSVStringInfo, ErrorIsSetAtCreationAndByEmptyLineOnly)
   EXPECT_EQ(parser.FieldList(), QStringList{"x"});
 }
 
-TEST(TCSVStringInfo, EmptyDelimiterStoresComma)
+TEST(CsvStringInfo, EmptyDelimiterStoresComma)
 {
-  TCSVStringInfo parser;
+  CsvStringInfo parser;
   parser.setDelimiter(";");
   EXPECT_EQ(parser.Delimiter(), ";");
   parser.setDelimiter("");

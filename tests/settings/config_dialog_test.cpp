@@ -65,7 +65,7 @@ struct Dialog {
   QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
   QString labelText(const char* name) { return child<QLabel>(name)->text(); }
 
-  TfrmConfig dlg;
+  ConfigDialog dlg;
   QStringList messages;
 };
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 using qv::Registry;
-using qv::TMostRecentFiles;
+using qv::MostRecentFiles;
 
 namespace {
 
@@ -23,18 +23,18 @@ struct Fixture {
   qv::test::ScopedConfigHome home;
   QTemporaryDir dir;
   QMenu recent;
-  std::unique_ptr<TMostRecentFiles> mru;
+  std::unique_ptr<MostRecentFiles> mru;
   QStringList opened;
   QStringList messages;
 
   Fixture()
   {
-    mru = std::make_unique<TMostRecentFiles>();
+    mru = std::make_unique<MostRecentFiles>();
     mru->setMaxFiles(8);
     mru->setRegPath(kKey);
     mru->setOwnerMenuItem(&recent);
     mru->setMenuPosition(1);
-    mru->setOnMenuClick([this](TMostRecentFiles*, const QString& f) { opened << f; });
+    mru->setOnMenuClick([this](MostRecentFiles*, const QString& f) { opened << f; });
     mru->setMessageBox([this](const QString& caption, const QString& text) { messages << text; });
   }
   QString makeFile(const QString& name)
@@ -55,13 +55,13 @@ struct Fixture {
 
 } // namespace
 
-TEST(TMostRecentFiles, EmptyListLeavesTheMenuEmpty)
+TEST(MostRecentFiles, EmptyListLeavesTheMenuEmpty)
 {
   Fixture f;
   EXPECT_TRUE(f.recent.actions().isEmpty());
 }
 
-TEST(TMostRecentFiles, OneEntryIsOneNumberedItemWithoutSeparators)
+TEST(MostRecentFiles, OneEntryIsOneNumberedItemWithoutSeparators)
 {
   Fixture f;
   f.mru->AddFile(f.dir.filePath("letter.qvd"));
@@ -69,7 +69,7 @@ TEST(TMostRecentFiles, OneEntryIsOneNumberedItemWithoutSeparators)
   EXPECT_EQ(f.recent.actions().at(0)->data().toInt(), 195894762);
 }
 
-TEST(TMostRecentFiles, SeparatorsAroundEntriesAndForeignItemsKept)
+TEST(MostRecentFiles, SeparatorsAroundEntriesAndForeignItemsKept)
 {
   Fixture f;
   QAction* top = f.recent.addAction("Top");
@@ -83,7 +83,7 @@ TEST(TMostRecentFiles, SeparatorsAroundEntriesAndForeignItemsKept)
   EXPECT_EQ(f.recent.actions().last(), bottom);
 }
 
-TEST(TMostRecentFiles, ExistingSeparatorsAreNotDoubled)
+TEST(MostRecentFiles, ExistingSeparatorsAreNotDoubled)
 {
   Fixture f;
   f.recent.addAction("Top");
@@ -94,7 +94,7 @@ TEST(TMostRecentFiles, ExistingSeparatorsAreNotDoubled)
   EXPECT_EQ(f.captions(), (QStringList{"Top", "-", "&1  a.qvd", "-"}));
 }
 
-TEST(TMostRecentFiles, NinthFileDropsOldestAndReAddMovesToTop)
+TEST(MostRecentFiles, NinthFileDropsOldestAndReAddMovesToTop)
 {
   Fixture f;
   for (int i = 1; i <= 9; ++i)
@@ -108,16 +108,16 @@ TEST(TMostRecentFiles, NinthFileDropsOldestAndReAddMovesToTop)
   EXPECT_EQ(f.captions().at(2), "&3  f8.qvd");
 }
 
-TEST(TMostRecentFiles, WithoutOwnerMenuAddFileDoesNothing)
+TEST(MostRecentFiles, WithoutOwnerMenuAddFileDoesNothing)
 {
   qv::test::ScopedConfigHome home;
-  TMostRecentFiles mru;
+  MostRecentFiles mru;
   mru.setRegPath(kKey);
   mru.AddFile("/d/a.qvd");
   EXPECT_TRUE(mru.files().isEmpty());
 }
 
-TEST(TMostRecentFiles, ClickingEntryThreeMovesItUpAndOpensIt)
+TEST(MostRecentFiles, ClickingEntryThreeMovesItUpAndOpensIt)
 {
   Fixture f;
   const QString a = f.makeFile("a.qvd"), b = f.makeFile("b.qvd"), c = f.makeFile("c.qvd");
@@ -131,7 +131,7 @@ TEST(TMostRecentFiles, ClickingEntryThreeMovesItUpAndOpensIt)
   EXPECT_EQ(f.opened, (QStringList{a, a})) << "the first entry opens without moving";
 }
 
-TEST(TMostRecentFiles, EntryNumberCountsFromALeadingSeparator)
+TEST(MostRecentFiles, EntryNumberCountsFromALeadingSeparator)
 {
   Fixture f;
   f.recent.addAction("Top");
@@ -143,7 +143,7 @@ TEST(TMostRecentFiles, EntryNumberCountsFromALeadingSeparator)
   EXPECT_EQ(f.opened, QStringList{a});
 }
 
-TEST(TMostRecentFiles, MissingFileIsReportedAndDropped)
+TEST(MostRecentFiles, MissingFileIsReportedAndDropped)
 {
   Fixture f;
   const QString kept = f.makeFile("kept.qvd");
@@ -157,11 +157,11 @@ TEST(TMostRecentFiles, MissingFileIsReportedAndDropped)
   EXPECT_EQ(f.captions(), QStringList{"&1  kept.qvd"});
 }
 
-TEST(TMostRecentFiles, OnFileNotExistReplacesTheMessage)
+TEST(MostRecentFiles, OnFileNotExistReplacesTheMessage)
 {
   Fixture f;
   QStringList missing;
-  f.mru->setOnFileNotExist([&](TMostRecentFiles*, const QString& p) { missing << p; });
+  f.mru->setOnFileNotExist([&](MostRecentFiles*, const QString& p) { missing << p; });
   f.mru->AddFile("/nonexistent/x.qvd");
   f.recent.actions().at(0)->trigger();
   EXPECT_EQ(missing, QStringList{"/nonexistent/x.qvd"});
@@ -170,7 +170,7 @@ TEST(TMostRecentFiles, OnFileNotExistReplacesTheMessage)
   EXPECT_TRUE(f.recent.actions().isEmpty());
 }
 
-TEST(TMostRecentFiles, ClickWithoutOnMenuClickDoesNothing)
+TEST(MostRecentFiles, ClickWithoutOnMenuClickDoesNothing)
 {
   Fixture f;
   f.mru->setOnMenuClick({});
@@ -180,12 +180,12 @@ TEST(TMostRecentFiles, ClickWithoutOnMenuClickDoesNothing)
   EXPECT_EQ(f.mru->files().size(), 1);
 }
 
-TEST(TMostRecentFiles, ListIsSavedAtDestructionAndLoadedBySettingRegPath)
+TEST(MostRecentFiles, ListIsSavedAtDestructionAndLoadedBySettingRegPath)
 {
   qv::test::ScopedConfigHome home;
   {
     QMenu menu;
-    TMostRecentFiles mru;
+    MostRecentFiles mru;
     mru.setMaxFiles(8);
     mru.setRegPath(kKey);
     mru.setOwnerMenuItem(&menu);
@@ -201,7 +201,7 @@ TEST(TMostRecentFiles, ListIsSavedAtDestructionAndLoadedBySettingRegPath)
     EXPECT_EQ(reg.readString("MRU8", "x"), "");
   }
   QMenu menu;
-  TMostRecentFiles mru;
+  MostRecentFiles mru;
   mru.setOwnerMenuItem(&menu);
   mru.setMaxFiles(8);
   mru.setRegPath(kKey);
@@ -209,24 +209,24 @@ TEST(TMostRecentFiles, ListIsSavedAtDestructionAndLoadedBySettingRegPath)
   EXPECT_EQ(menu.actions().size(), 3) << "loading rebuilds the menu";
 }
 
-TEST(TMostRecentFiles, IniStorageWhenNoRegistryPath)
+TEST(MostRecentFiles, IniStorageWhenNoRegistryPath)
 {
   QTemporaryDir dir;
   const QString ini = dir.filePath("recent.ini");
   {
     QMenu menu;
-    TMostRecentFiles mru;
+    MostRecentFiles mru;
     mru.setIniFile(ini);
     mru.setOwnerMenuItem(&menu);
     mru.AddFile("/d/one.qvd");
   }
-  TMostRecentFiles mru;
+  MostRecentFiles mru;
   mru.setIniFile(ini);
   EXPECT_EQ(mru.files(), QStringList{"/d/one.qvd"});
   mru.setIniFile(dir.filePath("other.ini")); // keeps the destructor's save inside the temporary folder
 }
 
-TEST(TMostRecentFiles, ForgetsADestroyedOwnerMenu)
+TEST(MostRecentFiles, ForgetsADestroyedOwnerMenu)
 {
   Fixture f;
   auto* menu = new QMenu;
@@ -239,7 +239,7 @@ TEST(TMostRecentFiles, ForgetsADestroyedOwnerMenu)
   EXPECT_EQ(f.mru->files(), QStringList{"/d/a.qvd"});
 }
 
-TEST(TMostRecentFiles, MaxFilesChangeRebuildsAndIsClamped)
+TEST(MostRecentFiles, MaxFilesChangeRebuildsAndIsClamped)
 {
   Fixture f;
   f.mru->setMaxFiles(0);

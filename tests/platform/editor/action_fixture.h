@@ -81,7 +81,7 @@ struct AnsweringPrompts : editor::EditorPrompts {
       c = *color;
     return color.has_value();
   }
-  void showFind(editor::TrvActionFind*, bool) override { ++findShown; }
+  void showFind(editor::FindAction*, bool) override { ++findShown; }
   void showMessage(const QString& text) override { messages << text; }
 };
 
@@ -119,7 +119,7 @@ struct ActionFixture {
     return undone && model() == done;
   }
   editor::RichViewEdit editor;
-  editor::TrvActionsResource actions;
+  editor::ActionSet actions;
   std::shared_ptr<AnsweringPrompts> prompts = std::make_shared<AnsweringPrompts>();
 };
 

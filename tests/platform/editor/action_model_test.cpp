@@ -388,7 +388,7 @@ TEST(ActionModel, CancelledDialogsChangeNothing)
 
 TEST(ActionModel, SizeSteps)
 {
-  using Z = editor::TrvActionFontSize::Step;
+  using Z = editor::FontSizeAction::Step;
   struct Row {
     int from;
     Z step;
@@ -397,7 +397,7 @@ TEST(ActionModel, SizeSteps)
               {72, Z::Grow, 82},          {8, Z::Shrink, 7},         {1, Z::ShrinkOnePoint, 1}, {28, Z::Grow, 36},
               {1638, Z::GrowOnePoint, 1638}};
   for (const Row& r : rows)
-    EXPECT_EQ(editor::TrvActionFontSize::nextSize(r.from, r.step), r.to) << r.from << " " << int(r.step);
+    EXPECT_EQ(editor::FontSizeAction::nextSize(r.from, r.step), r.to) << r.from << " " << int(r.step);
 }
 
 TEST(ActionModel, GrowingAMixedSelectionStepsEachRunFromItsOwnSize)
@@ -592,7 +592,7 @@ TEST(FindActions, FindNextReplaceAndReplaceAll)
   Document d = test::twoParagraphs();
   d.items[0].text = QStringLiteral("cat Cat concatenate cat");
   ActionFixture f(d);
-  auto* find = qobject_cast<editor::TrvActionFind*>(f.a("rvActionFind1"));
+  auto* find = qobject_cast<editor::FindAction*>(f.a("rvActionFind1"));
   f.caret(0);
   f.a("rvActionFind1")->trigger();
   EXPECT_EQ(f.prompts->findShown, 1);

@@ -23,12 +23,12 @@ struct Fixture {
   }
   RvAction* a(const char* name) { return actions.action(QLatin1String(name)); }
   RichViewEdit editor;
-  TrvActionsResource actions;
+  ActionSet actions;
 };
 
 TEST(ActionSet, CategoriesAndCounts)
 {
-  TrvActionsResource actions;
+  ActionSet actions;
   QMap<QString, int> perCategory;
   for (RvAction* a : actions.ActionList1()) {
     ++perCategory[a->category()];
@@ -56,7 +56,7 @@ TEST(ActionSet, CategoriesAndCounts)
 
 TEST(ActionSet, Shortcuts)
 {
-  TrvActionsResource actions;
+  ActionSet actions;
   const QMap<QString, QString> expected = {
       {"rvActionNew1", "Ctrl+N"},        {"rvActionOpen1", "Ctrl+O"},          {"rvActionSave1", "Ctrl+S"},
       {"rvActionPrint1", "Ctrl+P"},      {"rvActionCut1", "Ctrl+X"},           {"rvActionCopy1", "Ctrl+C"},
@@ -73,7 +73,7 @@ TEST(ActionSet, Shortcuts)
 
 TEST(ActionSet, WithoutEditorEverythingIsDisabled)
 {
-  TrvActionsResource actions;
+  ActionSet actions;
   for (RvAction* a : actions.ActionList1())
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 }
@@ -171,7 +171,7 @@ TEST(FileActions, NewEmptiesAfterTheQuestionAndRaisesTheEvent)
   auto prompts = std::make_shared<Prompts>();
   f.actions.saveAction()->setPrompts(prompts);
   QStringList events;
-  QObject::connect(f.actions.saveAction(), &TrvActionSave::documentFileChanged,
+  QObject::connect(f.actions.saveAction(), &SaveAction::documentFileChanged,
                    [&](const QString& name, const QString&, bool isNew) { events << name + (isNew ? " new" : ""); });
   f.editor.insertPlainText(QStringLiteral("typed"));
   f.a("rvActionNew1")->trigger();

@@ -149,7 +149,7 @@ TEST_F(Clipboard, InsertFilePutsAFileAtTheCaret)
 TEST_F(Clipboard, InsertFileActionIsEnabledAndInsertsTheChosenFile)
 {
   Editor b;
-  editor::TrvActionInsertFile action(QStringLiteral("TrvActionInsertFile"), QStringLiteral("Insert"), nullptr);
+  editor::InsertFileAction action(QStringLiteral("TrvActionInsertFile"), QStringLiteral("Insert"), nullptr);
   action.setEditor(&b);
   action.updateState();
   EXPECT_TRUE(action.isEnabled());

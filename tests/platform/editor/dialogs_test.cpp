@@ -236,18 +236,18 @@ TEST(ColorActions, ToolbarButtonStaysPressedWhileThePickerIsOpen)
 {
   test::ActionFixture f(test::twoParagraphs());
   f.select(0, 5);
-  auto* action = qobject_cast<TrvActionColorBase*>(f.a("rvActionFontColor1"));
+  auto* action = qobject_cast<ColorActionBase*>(f.a("rvActionFontColor1"));
   QToolButton button;
   button.setMenu(action->picker());
   button.setPopupMode(QToolButton::InstantPopup);
   button.show();
   QStringList events;
   // The window presses and releases the button on the picker's show and hide events.
-  QObject::connect(action, &TrvActionColorBase::colorPickerShow, [&] {
+  QObject::connect(action, &ColorActionBase::colorPickerShow, [&] {
     events << "show";
     button.setDown(true);
   });
-  QObject::connect(action, &TrvActionColorBase::colorPickerHide, [&] {
+  QObject::connect(action, &ColorActionBase::colorPickerHide, [&] {
     events << "hide";
     button.setDown(false);
   });

@@ -288,7 +288,7 @@ TEST(TableActions, InsertTableFromTheDialogAndFromThePicker)
 
   ActionFixture g(test::twoParagraphs());
   g.caret(0);
-  auto* insert = qobject_cast<editor::TrvActionInsertTable*>(g.a("rvActionInsertTable1"));
+  auto* insert = qobject_cast<editor::InsertTableAction*>(g.a("rvActionInsertTable1"));
   QMenu* menu = insert->sizePickerMenu();
   menu->popup(QPoint(0, 0));
   auto* picker = menu->findChild<editor::TableSizePicker*>();
