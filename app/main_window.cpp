@@ -292,12 +292,12 @@ void MainWindow::showAboutBox()
 
 void MainWindow::showHelp()
 {
-  if (!QFileInfo::exists(HelpFile)) {
-    m_prompts->showMessage(QStringLiteral("The help file %1 is not available.").arg(QDir::toNativeSeparators(HelpFile)));
+  if (!QFileInfo::exists(m_helpFile)) {
+    m_prompts->showMessage(QStringLiteral("The help file %1 is not available.").arg(QDir::toNativeSeparators(m_helpFile)));
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile)))
-    m_prompts->showMessage(QStringLiteral("The help file %1 cannot be opened.").arg(QDir::toNativeSeparators(HelpFile)));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFile)))
+    m_prompts->showMessage(QStringLiteral("The help file %1 cannot be opened.").arg(QDir::toNativeSeparators(m_helpFile)));
 }
 
 void MainWindow::toggleMailMergePanel()
@@ -312,7 +312,7 @@ void MainWindow::toggleMailMergePanel()
 
 void MainWindow::applyFontBox()
 {
-  if (UpdatingStyleControls)
+  if (m_updatingStyleControls)
     return;
   const QString typed = m_fontBox->currentText().trimmed();
   // Compared with the family the caret's font resolves to (Arial shows as its metric twin), so leaving the
@@ -335,7 +335,7 @@ void MainWindow::applyFontBox()
 
 void MainWindow::applyFontSizeBox()
 {
-  if (UpdatingStyleControls)
+  if (m_updatingStyleControls)
     return;
   bool ok = false;
   const int size = m_fontSizeBox->currentText().trimmed().toInt(&ok);
@@ -354,11 +354,11 @@ void MainWindow::applyFontSizeBox()
 
 void MainWindow::updateFontBoxes()
 {
-  UpdatingStyleControls = true;
+  m_updatingStyleControls = true;
   const QFont font = m_editor->currentCharFormat().font();
   m_fontBox->setCurrentFont(font);
   m_fontSizeBox->setEditText(QString::number(font.pointSizeF()));
-  UpdatingStyleControls = false;
+  m_updatingStyleControls = false;
 }
 
 } // namespace qv::app

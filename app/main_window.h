@@ -63,7 +63,7 @@ enum class ViewTag { StatusBar = 20, FileOperations, Table, TableBorders, Font, 
 // The height the Mail Merge panel opens with.
 constexpr int kFoldPanelHeight = 162;
 
-// The shared open dialog OCD: a "description|patterns|…" filter, the 1-based filter index, the folder it starts
+// The shared open dialog m_openDialog: a "description|patterns|…" filter, the 1-based filter index, the folder it starts
 // in and the file chosen last.
 struct OpenDialogState {
   QString filter;
@@ -101,21 +101,31 @@ public:
   QString docFileName() const { return m_docFileName; }
   void setDocFileName(const QString& name) { m_docFileName = name; }
   QString docFilePath() const { return m_docFilePath; }
-  QString ProgramFolder;
-  QString PdfOutputFolder, PdfExtractFolder, ChmExtractFolder, TempFolder, PersonalFolder, CommonFolder;
-  QString SpreadsheetProgram, OrganizerProgram, ContactProgram, WordDocumentProgram;
-  bool MergeAborted = false;
-  bool UpdatingStyleControls = false;
+  // The work folders of the preferences (each ends in the separator), as the last loadPreferences() read them.
+  QString programFolder() const { return m_programFolder; }
+  // Where lookForCompanions() looks; loadPreferences() sets it from the preferences.
+  void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+  QString pdfOutputFolder() const { return m_pdfOutputFolder; }
+  QString pdfExtractFolder() const { return m_pdfExtractFolder; }
+  QString chmExtractFolder() const { return m_chmExtractFolder; }
+  QString tempFolder() const { return m_tempFolder; }
+  QString personalFolder() const { return m_personalFolder; }
+  QString commonFolder() const { return m_commonFolder; }
+  // The companion programs lookForCompanions() found beside the program; empty when missing.
+  QString spreadsheetProgram() const { return m_spreadsheetProgram; }
+  QString organizerProgram() const { return m_organizerProgram; }
+  QString contactProgram() const { return m_contactProgram; }
+  QString wordDocumentProgram() const { return m_wordDocumentProgram; }
   // The Help menu's about box, set by the start-up; none: Help › About does nothing.
   AboutBox* aboutBox() const { return m_aboutBox; }
   void setAboutBox(AboutBox* box) { m_aboutBox = box; }
-  QString HelpFile;
+  QString helpFile() const { return m_helpFile; }
   qv::MostRecentFiles* recentFiles() const { return m_recentFiles; }
   // The spell checker's and thesaurus's own interface languages, set by localizeMainWindow.
-  QString SpellCheckerInterfaceLanguage = QStringLiteral("English");
-  QString ThesaurusInterfaceLanguage = QStringLiteral("English");
-  // Document life cycle (main_window_file.cpp, main_window_pdf.cpp).
-  OpenDialogState OCD;
+  QString spellCheckerLanguage() const { return m_spellCheckerLanguage; }
+  QString thesaurusLanguage() const { return m_thesaurusLanguage; }
+  // The shared open dialog OCD; a command that changes it restores it afterwards.
+  OpenDialogState& openDialog() { return m_openDialog; }
   // The long-lived password prompt, set by the start-up; without it one is made on demand.
   void setPasswordDialog(PasswordDialog* dialog) { m_passwordDialog = dialog; }
 
@@ -126,8 +136,14 @@ public:
   qv::MailMergePanel* mailMergePanel() const { return m_mailMergePanel; }
   QFontComboBox* fontBox() const { return m_fontBox; }
   QComboBox* fontSizeBox() const { return m_fontSizeBox; }
-  QToolBar *OperationsTB = nullptr, *FontTB = nullptr, *FormattingTB = nullptr, *EditorTB = nullptr;
-  QToolBar *TableTB = nullptr, *TableBdrTB = nullptr;
+  // The six toolbars; their object names are the given ones (OperationsTB, FontTB, FormattingTB, EditorTB,
+  // TableTB, TableBdrTB), which the stored layout uses.
+  QToolBar* operationsBar() const { return m_operationsBar; }
+  QToolBar* fontBar() const { return m_fontBar; }
+  QToolBar* formattingBar() const { return m_formattingBar; }
+  QToolBar* editorBar() const { return m_editorBar; }
+  QToolBar* tableBar() const { return m_tableBar; }
+  QToolBar* tableBordersBar() const { return m_tableBordersBar; }
 
   // The menu or toolbar item (a window action or an editing action) of that given object name, as the language
   // tables, the stored layout and the tests name them ("TBItem63", "rvActionSave1"); the name must exist.
@@ -209,7 +225,7 @@ public Q_SLOTS:
   void loadPreferences();
   void updateTextWidth();
   void localizeMainWindow();
-  // Step 16 of FormCreate: companions in ProgramFolder; menu items enabled exactly when found.
+  // Step 16 of FormCreate: companions in m_programFolder; menu items enabled exactly when found.
   void lookForCompanions();
   void openFile();
   void importFile();
@@ -326,6 +342,16 @@ private:
   QComboBox* m_fontSizeBox = nullptr;
   AboutBox* m_aboutBox = nullptr;
   PasswordDialog* m_passwordDialog = nullptr;
+  QString m_programFolder;
+  QString m_pdfOutputFolder, m_pdfExtractFolder, m_chmExtractFolder, m_tempFolder, m_personalFolder, m_commonFolder;
+  QString m_spreadsheetProgram, m_organizerProgram, m_contactProgram, m_wordDocumentProgram;
+  bool m_updatingStyleControls = false;
+  QString m_helpFile;
+  QString m_spellCheckerLanguage = QStringLiteral("English");
+  QString m_thesaurusLanguage = QStringLiteral("English");
+  OpenDialogState m_openDialog;
+  QToolBar *m_operationsBar = nullptr, *m_fontBar = nullptr, *m_formattingBar = nullptr, *m_editorBar = nullptr;
+  QToolBar *m_tableBar = nullptr, *m_tableBordersBar = nullptr;
   std::shared_ptr<MainWindowPrompts> m_prompts;
   QWidget* m_splash;
   QLabel* m_panels[3] = {};

@@ -132,7 +132,7 @@ void MainWindow::connectEditingCommands()
   }
   QMenu* dropDown = item(QStringLiteral("TBSubmenuItem2"))->menu();
   connect(dropDown, &QMenu::aboutToShow, this, &T::DTSelect);
-  if (auto* button = qobject_cast<QToolButton*>(OperationsTB->widgetForAction(item(QStringLiteral("TBSubmenuItem2")))))
+  if (auto* button = qobject_cast<QToolButton*>(m_operationsBar->widgetForAction(item(QStringLiteral("TBSubmenuItem2")))))
     button->setPopupMode(QToolButton::MenuButtonPopup);
 
   m_fontBox->setInsertPolicy(QComboBox::NoInsert);
@@ -196,7 +196,7 @@ void MainWindow::updateListButtons()
   const QList<bool> numbered = listLevelsNumbered(m_editor->textCursor().block());
   const bool bullets = !numbered.isEmpty() && !numbered.contains(true);
   const bool numbering = !numbered.isEmpty() && !numbered.contains(false);
-  UpdatingStyleControls = true;
+  m_updatingStyleControls = true;
   const std::pair<const char*, bool> buttons[] = {{"rvActionParaBullets1", bullets},
                                                     {"rvActionParaNumbering1", numbering}};
   for (const auto& [name, on] : buttons) {
@@ -204,7 +204,7 @@ void MainWindow::updateListButtons()
     a->setCheckable(true);
     a->setChecked(on);
   }
-  UpdatingStyleControls = false;
+  m_updatingStyleControls = false;
 }
 
 // Inserted at the caret as if typed: one undo step, in the caret's current text style.

@@ -68,14 +68,14 @@ void MainWindow::openFile()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return;
-  const QString savedFilter = OCD.filter;
-  OCD.filter = m_actions->documentFormats().openFilter();
-  OCD.initialDir = m_openDialogFolder;
-  if (m_prompts->runOpenDialog(OCD)) {
-    m_openDialogFolder = QFileInfo(OCD.fileName).absolutePath();
-    openChosenFile(OCD.fileName);
+  const QString savedFilter = m_openDialog.filter;
+  m_openDialog.filter = m_actions->documentFormats().openFilter();
+  m_openDialog.initialDir = m_openDialogFolder;
+  if (m_prompts->runOpenDialog(m_openDialog)) {
+    m_openDialogFolder = QFileInfo(m_openDialog.fileName).absolutePath();
+    openChosenFile(m_openDialog.fileName);
   }
-  OCD.filter = savedFilter;
+  m_openDialog.filter = savedFilter;
   updateTextWidth();
   applyLiveSpelling();
   if (isVisible())
@@ -130,8 +130,8 @@ QStringList MainWindow::openAsNewDocument(const QString& path, const qv::doc::Do
 {
   // Pictures resolve against the folder of the file named in the open dialog.
   qv::doc::FormatReadOptions options;
-  options.pictureFolder = QFileInfo(OCD.fileName.isEmpty() ? path : OCD.fileName).absolutePath();
-  options.workFolder = TempFolder;
+  options.pictureFolder = QFileInfo(m_openDialog.fileName.isEmpty() ? path : m_openDialog.fileName).absolutePath();
+  options.workFolder = m_tempFolder;
   const qv::doc::FormatReadResult r = format.read(path, options);
   // A read error is swallowed: the editor shows what was produced.
   loadIntoEditor(r.document);
@@ -165,7 +165,7 @@ bool MainWindow::importChosenFile(const QString& path, int filterIndex, QString*
                               loop.quit();
                             });
   connect(&progress, &QProgressDialog::canceled, m_officeConverter, &qv::formats::OfficeConverter::cancelImport);
-  m_officeConverter->startImport(path, filterIndex - 2, TempFolder);
+  m_officeConverter->startImport(path, filterIndex - 2, m_tempFolder);
   loop.exec();
   disconnect(done);
   const bool cancelled = progress.wasCanceled();
@@ -184,26 +184,26 @@ void MainWindow::importFile()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return;
-  const QString savedFilter = OCD.filter;
+  const QString savedFilter = m_openDialog.filter;
   const QString converters = m_officeConverter->importFilter();
-  OCD.filter = kBuiltInRtf + QLatin1Char('|') + (converters.isEmpty() ? QString() : converters + QLatin1Char('|'))
+  m_openDialog.filter = kBuiltInRtf + QLatin1Char('|') + (converters.isEmpty() ? QString() : converters + QLatin1Char('|'))
       + kBuiltInHtml;
-  OCD.initialDir = m_openDialogFolder;
-  if (!m_prompts->runOpenDialog(OCD)) {
-    OCD.filter = savedFilter;
+  m_openDialog.initialDir = m_openDialogFolder;
+  if (!m_prompts->runOpenDialog(m_openDialog)) {
+    m_openDialog.filter = savedFilter;
     return;
   }
   resetEditor();
   m_editor->repaint();
   QString error;
-  if (!importChosenFile(OCD.fileName, OCD.filterIndex, &error)) {
+  if (!importChosenFile(m_openDialog.fileName, m_openDialog.filterIndex, &error)) {
     // Whatever a failed import left behind goes; the box stands over an empty new document. A cancelled
     // import (no reason given) just ends there.
     resetEditor();
     if (!error.isEmpty())
       m_prompts->showLoadError(error);
   }
-  OCD.filter = savedFilter;
+  m_openDialog.filter = savedFilter;
   updateTextWidth();
   if (isVisible())
     m_editor->setFocus();

@@ -158,60 +158,60 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::buildToolbars()
 {
-  OperationsTB = makeToolbar(QStringLiteral("OperationsTB"), QStringLiteral("File Operations"));
-  addItems(OperationsTB,
+  m_operationsBar = makeToolbar(QStringLiteral("OperationsTB"), QStringLiteral("File Operations"));
+  addItems(m_operationsBar,
            {"rvActionNew1", "Load1", "rvActionSave1", "-", "TBItem15", "PageSetup1", "-", "rvActionPrintPreview1",
             "rvActionPrint1", "TBXItem1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1", "-",
             "rvActionCut1", "rvActionCopy1", "rvActionPaste1", "-", "rvActionUndo1", "rvActionRedo1", "-",
             "rvActionInsertPicture1", "rvActionInsertHyperlink1", "rvActionInsertSymbol1", "TBItemChart", "-",
             "SpellCheck1", "TBItem18", "TBItem63", "-", "TBSubmenuItem2", "TBItem54"});
 
-  FontTB = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
-  m_fontBox = new QFontComboBox(FontTB);
+  m_fontBar = makeToolbar(QStringLiteral("FontTB"), QStringLiteral("Font"));
+  m_fontBox = new QFontComboBox(m_fontBar);
   m_fontBox->setObjectName(QStringLiteral("cmbFont"));
   m_fontBox->setEditable(true);
   m_fontBox->setFixedWidth(145);
   m_fontBox->setMaxVisibleItems(20);
-  m_fontSizeBox = new QComboBox(FontTB);
+  m_fontSizeBox = new QComboBox(m_fontBar);
   m_fontSizeBox->setObjectName(QStringLiteral("cmbFontSize"));
   m_fontSizeBox->setEditable(true);
   m_fontSizeBox->setFixedWidth(62);
   m_fontSizeBox->setMaxVisibleItems(20);
   for (int size : QFontDatabase::standardSizes())
     m_fontSizeBox->addItem(QString::number(size));
-  FontTB->addWidget(m_fontBox);
-  FontTB->addWidget(m_fontSizeBox);
+  m_fontBar->addWidget(m_fontBox);
+  m_fontBar->addWidget(m_fontSizeBox);
 
-  FormattingTB = makeToolbar(QStringLiteral("FormattingTB"), QStringLiteral("Formatting"));
-  addItems(FormattingTB,
+  m_formattingBar = makeToolbar(QStringLiteral("FormattingTB"), QStringLiteral("Formatting"));
+  addItems(m_formattingBar,
            {"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1", "rvActionFontStrikeout1",
             "rvActionFontOverline1", "-", "rvActionAlignLeft1", "rvActionAlignCenter", "rvActionAlignRight1",
             "rvActionAlignJustify1", "-", "rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1",
             "rvActionParaBullets1", "rvActionParaNumbering1", "-", "rvActionIndentDec1", "rvActionIndentInc1", "-",
             "rvActionFontGrowOnePoint1", "rvActionFontShrinkOnePoint1"});
 
-  EditorTB = makeToolbar(QStringLiteral("EditorTB"), QStringLiteral("Editor Area"));
-  addItems(EditorTB, {"rvActionParagraph1", "rvActionParaBorder1", "rvActionBackground1",
+  m_editorBar = makeToolbar(QStringLiteral("EditorTB"), QStringLiteral("Editor Area"));
+  addItems(m_editorBar, {"rvActionParagraph1", "rvActionParaBorder1", "rvActionBackground1",
                       "rvActionShowSpecialCharacters1", "-", "rvActionParaLTR1", "rvActionParaRTL1",
                       "rvActionWordWrap1", "-", "rvActionInsertPageBreak1", "rvActionRemovePageBreak1", "-",
                       "rvActionInsertHLine1", "-", "rvActionItemProperties1"});
 
-  TableTB = makeToolbar(QStringLiteral("TableTB"), QStringLiteral("Table"));
-  addItems(TableTB, {"rvActionInsertTable1", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1",
+  m_tableBar = makeToolbar(QStringLiteral("TableTB"), QStringLiteral("Table"));
+  addItems(m_tableBar, {"rvActionInsertTable1", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1",
                      "rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "-",
                      "rvActionTableDeleteRows1", "rvActionTableDeleteCols1", "rvActionTableDeleteTable1", "-",
                      "rvActionTableMergeCells1", "rvActionTableSplitCells1", "-", "rvActionTableCellVAlignBottom1",
                      "rvActionTableCellVAlignMiddle1", "rvActionTableCellVAlignTop1", "-",
                      "rvActionTableProperties1", "rvActionTableGrid1"});
-  if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
+  if (auto* button = qobject_cast<QToolButton*>(m_tableBar->widgetForAction(rv("rvActionInsertTable1"))))
     button->setPopupMode(QToolButton::MenuButtonPopup);
   // Drop-downs of the action set: the table-size picker, and the colour pickers whose toolbar buttons stay
   // pressed while their picker is open. The action set's dialogs open over this window.
-  if (auto* button = qobject_cast<QToolButton*>(TableTB->widgetForAction(rv("rvActionInsertTable1"))))
+  if (auto* button = qobject_cast<QToolButton*>(m_tableBar->widgetForAction(rv("rvActionInsertTable1"))))
     button->setMenu(qobject_cast<qv::editor::InsertTableAction*>(rv("rvActionInsertTable1"))->sizePickerMenu());
   for (const char* name : {"rvActionFontColor1", "rvActionFontBackColor1", "rvActionParaColor1"}) {
     auto* colour = qobject_cast<qv::editor::ColorActionBase*>(rv(QLatin1String(name)));
-    auto* button = qobject_cast<QToolButton*>(FormattingTB->widgetForAction(colour));
+    auto* button = qobject_cast<QToolButton*>(m_formattingBar->widgetForAction(colour));
     if (!colour || !button)
       continue;
     button->setMenu(colour->picker());
@@ -223,20 +223,20 @@ void MainWindow::buildToolbars()
   editorPrompts->parentWidget = this;
   m_actions->setEditorPrompts(editorPrompts);
 
-  TableBdrTB = makeToolbar(QStringLiteral("TableBdrTB"), QStringLiteral("Table Borders"));
-  addItems(TableBdrTB, {"rvActionTableCellLeftBorder1", "rvActionTableCellRightBorder1",
+  m_tableBordersBar = makeToolbar(QStringLiteral("TableBdrTB"), QStringLiteral("Table Borders"));
+  addItems(m_tableBordersBar, {"rvActionTableCellLeftBorder1", "rvActionTableCellRightBorder1",
                         "rvActionTableCellTopBorder1", "rvActionTableCellBottomBorder1",
                         "rvActionTableCellAllBorders1", "rvActionTableCellNoBorders1"});
 
-  addToolBar(Qt::TopToolBarArea, OperationsTB);
+  addToolBar(Qt::TopToolBarArea, m_operationsBar);
   addToolBarBreak(Qt::TopToolBarArea);
-  addToolBar(Qt::TopToolBarArea, FontTB);
-  addToolBar(Qt::TopToolBarArea, FormattingTB);
-  addToolBar(Qt::LeftToolBarArea, EditorTB);
-  addToolBar(Qt::BottomToolBarArea, TableTB);
-  addToolBar(Qt::BottomToolBarArea, TableBdrTB);
+  addToolBar(Qt::TopToolBarArea, m_fontBar);
+  addToolBar(Qt::TopToolBarArea, m_formattingBar);
+  addToolBar(Qt::LeftToolBarArea, m_editorBar);
+  addToolBar(Qt::BottomToolBarArea, m_tableBar);
+  addToolBar(Qt::BottomToolBarArea, m_tableBordersBar);
   // The window's toolbar pop-up stands for the close buttons; Table Borders has none.
-  TableBdrTB->toggleViewAction()->setVisible(false);
+  m_tableBordersBar->toggleViewAction()->setVisible(false);
 }
 
 void MainWindow::buildMenus()

@@ -102,10 +102,10 @@ void MainWindow::localizeMainWindow()
   localizeOwnItems(t);
   localizeBarsAndPanels(t);
   const qv::SpellInterfaceLanguages spell = qv::spellInterfaceFor(t.current());
-  SpellCheckerInterfaceLanguage = spell.spellChecker;
-  ThesaurusInterfaceLanguage = spell.thesaurus;
-  HelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quorvale.hlp"));
-  qApp->setProperty("HelpFile", HelpFile);
+  m_spellCheckerLanguage = spell.spellChecker;
+  m_thesaurusLanguage = spell.thesaurus;
+  m_helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quorvale.hlp"));
+  qApp->setProperty("HelpFile", m_helpFile);
 }
 
 // Window, status bar, hint and menu fonts follow the language's character set.
@@ -120,8 +120,8 @@ void MainWindow::applyLanguageFonts(int charset)
   const QFontDatabase::WritingSystem ws = qv::writingSystemForCharset(charset);
   // The window's own parts only: the editor's font is the document's, never the interface's.
   const QFont windowFont = fontForWritingSystem(m_designFont, ws);
-  for (QWidget* part : QList<QWidget*>{statusBar(), m_foldPanel, OperationsTB, FontTB, FormattingTB, EditorTB,
-                                       TableTB, TableBdrTB})
+  for (QWidget* part : QList<QWidget*>{statusBar(), m_foldPanel, m_operationsBar, m_fontBar, m_formattingBar, m_editorBar,
+                                       m_tableBar, m_tableBordersBar})
     part->setFont(windowFont);
   QToolTip::setFont(fontForWritingSystem(m_designHintFont, ws));
   const QFont menuFont = fontForWritingSystem(m_designMenuFont, ws);
@@ -266,9 +266,9 @@ void MainWindow::localizeOwnItems(const qv::LanguageTable& t)
 void MainWindow::localizeBarsAndPanels(const qv::LanguageTable& t)
 {
   const QList<QPair<QToolBar*, int>> bars = {
-      {OperationsTB, lang::ToolbarFileOperations}, {FontTB, lang::ToolbarFont},
-      {FormattingTB, lang::ToolbarFormatting},     {EditorTB, lang::ToolbarEditorArea},
-      {TableTB, lang::ToolbarTable},               {TableBdrTB, lang::ToolbarTableBorders}};
+      {m_operationsBar, lang::ToolbarFileOperations}, {m_fontBar, lang::ToolbarFont},
+      {m_formattingBar, lang::ToolbarFormatting},     {m_editorBar, lang::ToolbarEditorArea},
+      {m_tableBar, lang::ToolbarTable},               {m_tableBordersBar, lang::ToolbarTableBorders}};
   for (const auto& [bar, number] : bars)
     bar->setWindowTitle(t.text(number));
   if (auto* caption = m_foldPanel->findChild<QLabel*>(QStringLiteral("FoldPanel1Caption")))

@@ -85,7 +85,7 @@ void MainWindow::showPdfWarning(const QString& message)
 void MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
 {
   qv::doc::FormatReadOptions hooks;
-  hooks.workFolder = TempFolder;
+  hooks.workFolder = m_tempFolder;
   hooks.progress = [this](int page, int count) {
     QMetaObject::invokeMethod(this, [this, page, count] {
       m_panels[0]->setText(QStringLiteral("Examining Page %1 of %2").arg(page).arg(count));

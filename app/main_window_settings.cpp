@@ -26,14 +26,14 @@ const QString kRecentRegPath = QStringLiteral("\\Software\\Brightfold\\Quorvale\
 void MainWindow::loadPreferences()
 {
   const qv::Preferences p = qv::readPreferences(qv::PreferenceContext::fromSystem());
-  ProgramFolder = p.programFolder;
-  PersonalFolder = p.personalFolder;
-  TempFolder = p.tempFolder;
-  CommonFolder = p.commonFolder;
-  PdfOutputFolder = p.pdfOutputFolder;
-  PdfExtractFolder = p.pdfExtractFolder;
-  ChmExtractFolder = p.chmExtractFolder;
-  m_actions->saveAction()->setDefaultFolder(PersonalFolder);
+  m_programFolder = p.programFolder;
+  m_personalFolder = p.personalFolder;
+  m_tempFolder = p.tempFolder;
+  m_commonFolder = p.commonFolder;
+  m_pdfOutputFolder = p.pdfOutputFolder;
+  m_pdfExtractFolder = p.pdfExtractFolder;
+  m_chmExtractFolder = p.chmExtractFolder;
+  m_actions->saveAction()->setDefaultFolder(m_personalFolder);
   // The page setup and the ruler always show the same unit.
   m_marginUnits = p.units;
   m_ruler->setUnits(p.units == qv::Units::Millimeters ? qv::editor::RVRuler::Units::Millimeters
@@ -104,12 +104,12 @@ void MainWindow::lookForCompanions()
     const char* item;
     QString* field;
   };
-  const Companion companions[] = {{"Orbplan", "PIM1", &OrganizerProgram},
-                                  {"Vorndex", "ContactManager1", &ContactProgram},
-                                  {"Calcyra", "Spreadsheet1", &SpreadsheetProgram},
-                                  {"Docwell", "WordDocument1", &WordDocumentProgram}};
+  const Companion companions[] = {{"Orbplan", "PIM1", &m_organizerProgram},
+                                  {"Vorndex", "ContactManager1", &m_contactProgram},
+                                  {"Calcyra", "Spreadsheet1", &m_spreadsheetProgram},
+                                  {"Docwell", "WordDocument1", &m_wordDocumentProgram}};
   for (const Companion& c : companions) {
-    *c.field = findCompanion(ProgramFolder, QLatin1String(c.file));
+    *c.field = findCompanion(m_programFolder, QLatin1String(c.file));
     item(QLatin1String(c.item))->setEnabled(!c.field->isEmpty());
   }
 }
@@ -129,22 +129,22 @@ void MainWindow::startCompanion(const QString& path)
 
 void MainWindow::startContactManager()
 {
-  startCompanion(ContactProgram);
+  startCompanion(m_contactProgram);
 }
 
 void MainWindow::startOrganizer()
 {
-  startCompanion(OrganizerProgram);
+  startCompanion(m_organizerProgram);
 }
 
 void MainWindow::startSpreadsheet()
 {
-  startCompanion(SpreadsheetProgram);
+  startCompanion(m_spreadsheetProgram);
 }
 
 void MainWindow::startWordDocumentEditor()
 {
-  startCompanion(WordDocumentProgram);
+  startCompanion(m_wordDocumentProgram);
 }
 
 } // namespace qv::app

@@ -55,7 +55,7 @@ Qt::ToolBarArea areaOf(qv::ToolbarDock dock)
 
 QList<QToolBar*> MainWindow::toolbars() const
 {
-  return {OperationsTB, FontTB, FormattingTB, EditorTB, TableTB, TableBdrTB};
+  return {m_operationsBar, m_fontBar, m_formattingBar, m_editorBar, m_tableBar, m_tableBordersBar};
 }
 
 // The whole layout (rows, positions, floating) as Qt's state blob; dock and visibility per toolbar as well,
@@ -116,17 +116,17 @@ QWidget* MainWindow::barForTag(ViewTag tag) const
   case ViewTag::StatusBar:
     return statusBar();
   case ViewTag::FileOperations:
-    return OperationsTB;
+    return m_operationsBar;
   case ViewTag::Table:
-    return TableTB;
+    return m_tableBar;
   case ViewTag::TableBorders:
-    return TableBdrTB;
+    return m_tableBordersBar;
   case ViewTag::Font:
-    return FontTB;
+    return m_fontBar;
   case ViewTag::Formatting:
-    return FormattingTB;
+    return m_formattingBar;
   case ViewTag::Editor:
-    return EditorTB;
+    return m_editorBar;
   }
   return nullptr;
 }

@@ -350,7 +350,7 @@ TEST(ViewMenu, EditorToolbarClosedByItsButtonShowsUnchecked)
   qv::test::ScopedConfigHome home;
   Window w;
   w.form->show();
-  w.form->EditorTB->toggleViewAction()->trigger(); // the toolbar's close button
+  w.form->editorBar()->toggleViewAction()->trigger(); // the toolbar's close button
   QMenu* view = w.form->findChild<QMenu*>("View1");
   Q_EMIT view->aboutToShow();
   EXPECT_FALSE(w.form->item("Editor1")->isChecked());

@@ -171,7 +171,7 @@ TEST_F(FileCommands, APdfIsANewDocumentThatSaveAsksANameFor)
   EXPECT_EQ(prompts->saveAsAsked, 1);
   actions->action("rvActionSaveAs1")->trigger();
   EXPECT_EQ(prompts->saveAsAsked, 2);
-  EXPECT_EQ(prompts->saveFolders, QStringList({form->PersonalFolder, form->PersonalFolder}));
+  EXPECT_EQ(prompts->saveFolders, QStringList({form->personalFolder(), form->personalFolder()}));
 }
 
 TEST_F(FileCommands, OpenAndImportAskTheCloseQuestionFirst)
@@ -364,7 +364,7 @@ TEST_F(FileCommands, ExportWritesACopyAndLeavesTheDocumentAsItWas)
   QFile html(dir.filePath("copy.html"));
   ASSERT_TRUE(html.open(QIODevice::ReadOnly));
   EXPECT_TRUE(html.readAll().contains("exported words"));
-  EXPECT_EQ(prompts->saveFolders, QStringList{form->PersonalFolder});
+  EXPECT_EQ(prompts->saveFolders, QStringList{form->personalFolder()});
   EXPECT_TRUE(form->editor()->isModified());
   EXPECT_EQ(actions->saveAction()->record().fileName, "Untitled.qvd");
   EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");

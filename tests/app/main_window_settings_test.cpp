@@ -138,10 +138,10 @@ TEST(InterfaceLanguage, SwitchReCaptionsTheWindowAndSurvivesARestart)
     EXPECT_EQ(menuTitle(*w.form, "Tools1"), QStringLiteral("С&ервис"));
     EXPECT_EQ(w.actions->action("rvActionNew1")->text(), QStringLiteral("&Создать"));
     EXPECT_EQ(w.actions->action("rvActionNew1")->statusTip(), QStringLiteral("Создаёт новый документ"));
-    EXPECT_EQ(w.form->OperationsTB->windowTitle(), QStringLiteral("Файловые операции"));
+    EXPECT_EQ(w.form->operationsBar()->windowTitle(), QStringLiteral("Файловые операции"));
     EXPECT_EQ(w.form->ruler()->texts().value(1), QStringLiteral("Отступ первой строки"));
     EXPECT_EQ(w.form->statusText(1), QStringLiteral("Изменён"));
-    EXPECT_EQ(w.form->SpellCheckerInterfaceLanguage, QStringLiteral("Russian"));
+    EXPECT_EQ(w.form->spellCheckerLanguage(), QStringLiteral("Russian"));
     EXPECT_EQ(storedString(kProgramKey, "Language"), QStringLiteral("Russian"));
     w.form->editor()->setModified(false);
   }
@@ -155,9 +155,9 @@ TEST(InterfaceLanguage, SwitchReCaptionsTheWindowAndSurvivesARestart)
   again.prompts->onDialog = chooseLanguage(QStringLiteral("English (US)"));
   again.form->chooseLanguage();
   EXPECT_EQ(menuTitle(*again.form, "mitFile"), QStringLiteral("&File"));
-  EXPECT_EQ(again.form->OperationsTB->windowTitle(), QStringLiteral("File Operations"));
+  EXPECT_EQ(again.form->operationsBar()->windowTitle(), QStringLiteral("File Operations"));
   EXPECT_EQ(again.form->ruler()->texts(), qv::editor::RVRuler::hintTexts());
-  EXPECT_EQ(again.form->SpellCheckerInterfaceLanguage, QStringLiteral("English"));
+  EXPECT_EQ(again.form->spellCheckerLanguage(), QStringLiteral("English"));
 }
 
 // The captions and hints the fixed list names, in English, with its "=" and "+" rules.
@@ -188,8 +188,8 @@ TEST(InterfaceLanguage, EnglishCaptionsAndHintRules)
   EXPECT_EQ(menuTitle(f, "Recent1"), QStringLiteral("Recent"));
   EXPECT_EQ(menuTitle(f, "Toolbars1"), QStringLiteral("Toolbar"));
   EXPECT_EQ(menuTitle(f, "ime1"), QStringLiteral("Time"));
-  EXPECT_EQ(f.TableBdrTB->windowTitle(), QStringLiteral("Table Borders"));
-  EXPECT_TRUE(f.HelpFile.endsWith(QStringLiteral("/Quorvale.hlp")));
+  EXPECT_EQ(f.tableBordersBar()->windowTitle(), QStringLiteral("Table Borders"));
+  EXPECT_TRUE(f.helpFile().endsWith(QStringLiteral("/Quorvale.hlp")));
 }
 
 TEST(InterfaceLanguage, CancelChangesAndWritesNothing)
@@ -231,7 +231,7 @@ TEST(InterfaceLanguage, NonLatinTablesGetAFontWithTheirGlyphs)
   storeString(kProgramKey, "Language", "Chinese (Simplified)");
   Window w;
   EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("文件(&F)"));
-  for (QWidget* part : QList<QWidget*>{static_cast<QWidget*>(w.form->menuBar()), w.form->statusBar(), w.form->OperationsTB}) {
+  for (QWidget* part : QList<QWidget*>{static_cast<QWidget*>(w.form->menuBar()), w.form->statusBar(), w.form->operationsBar()}) {
     const QString family = QFontInfo(part->font()).family();
     EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
         << family.toStdString();
@@ -418,7 +418,7 @@ TEST(Preferences, CancelStillReReadsWhatIsStored)
   };
   w.form->editPreferences();
   EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Millimeters);
-  EXPECT_EQ(w.form->PersonalFolder, personal.path() + "/");
+  EXPECT_EQ(w.form->personalFolder(), personal.path() + "/");
   EXPECT_TRUE(w.form->item("TBItem63")->isChecked());
   ASSERT_FALSE(spelling.isEmpty());
   EXPECT_TRUE(spelling.last().at(0).toBool());
@@ -440,7 +440,7 @@ TEST(Companions, StartedDirectlyAndNothingWhenGone)
   ASSERT_TRUE(qv::test::writeFile(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\n"));
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   Window w;
-  w.form->ProgramFolder = program.path() + "/";
+  w.form->setProgramFolder(program.path() + "/");
   w.form->lookForCompanions();
   ASSERT_TRUE(w.form->item("Spreadsheet1")->isEnabled());
   w.form->item("Spreadsheet1")->trigger();

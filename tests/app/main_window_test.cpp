@@ -61,13 +61,13 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   EXPECT_EQ(top, QStringList({"&File", "&Edit", "Fo&nt", "&Paragraph", "F&ormat", "&Insert", "&View", "Too&ls",
                               "&Table", "&Help"}));
   QStringList formatting;
-  for (QAction* a : w.form->FormattingTB->actions())
+  for (QAction* a : w.form->formattingBar()->actions())
     formatting << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
   EXPECT_EQ(formatting.mid(0, 6), QStringList({"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1",
                                                "rvActionFontStrikeout1", "rvActionFontOverline1", "-"}));
-  EXPECT_EQ(w.form->toolBarArea(w.form->EditorTB), Qt::LeftToolBarArea);
-  EXPECT_EQ(w.form->toolBarArea(w.form->TableBdrTB), Qt::BottomToolBarArea);
-  EXPECT_EQ(w.form->OperationsTB->windowTitle(), QStringLiteral("File Operations"));
+  EXPECT_EQ(w.form->toolBarArea(w.form->editorBar()), Qt::LeftToolBarArea);
+  EXPECT_EQ(w.form->toolBarArea(w.form->tableBordersBar()), Qt::BottomToolBarArea);
+  EXPECT_EQ(w.form->operationsBar()->windowTitle(), QStringLiteral("File Operations"));
   // Features of later parts are present but disabled; working ones enabled.
   EXPECT_FALSE(w.form->item("PDFWizard1")->isEnabled());
   EXPECT_TRUE(w.form->item("mitExit")->isEnabled());
@@ -85,7 +85,7 @@ TEST(StatusBar, HintModifiedAndLinkPanels)
   EXPECT_TRUE(w.form->statusText(1).isEmpty());
 
   // A hint travels from a toolbar item up to panel 0 (the long part of "short|long", entry 21 with its blanks).
-  w.form->item("Load1")->showStatusText(w.form->OperationsTB);
+  w.form->item("Load1")->showStatusText(w.form->operationsBar());
   EXPECT_EQ(w.form->statusText(0), QStringLiteral("Opens a document from disk "));
 
   auto* editor = w.form->editor();
@@ -145,15 +145,15 @@ TEST(ToolbarLayout, SurvivesARestart)
   qv::test::ScopedConfigHome home;
   {
     Window w;
-    w.form->addToolBar(Qt::RightToolBarArea, w.form->TableBdrTB);
-    w.form->FontTB->hide();
+    w.form->addToolBar(Qt::RightToolBarArea, w.form->tableBordersBar());
+    w.form->fontBar()->hide();
   }
   {
     Window w;
-    EXPECT_EQ(w.form->toolBarArea(w.form->TableBdrTB), Qt::RightToolBarArea);
-    EXPECT_TRUE(w.form->FontTB->isHidden());
-    EXPECT_FALSE(w.form->OperationsTB->isHidden());
-    EXPECT_EQ(w.form->toolBarArea(w.form->EditorTB), Qt::LeftToolBarArea);
+    EXPECT_EQ(w.form->toolBarArea(w.form->tableBordersBar()), Qt::RightToolBarArea);
+    EXPECT_TRUE(w.form->fontBar()->isHidden());
+    EXPECT_FALSE(w.form->operationsBar()->isHidden());
+    EXPECT_EQ(w.form->toolBarArea(w.form->editorBar()), Qt::LeftToolBarArea);
   }
   qv::Registry reg;
   ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Toolbars\\TableBdrTB", false));
@@ -173,8 +173,8 @@ TEST(ToolbarLayout, DamagedStateFallsBackToPerToolbarValues)
     reg.flush();
   }
   Window w;
-  EXPECT_EQ(w.form->toolBarArea(w.form->TableTB), Qt::LeftToolBarArea);
-  EXPECT_TRUE(w.form->EditorTB->isHidden());
+  EXPECT_EQ(w.form->toolBarArea(w.form->tableBar()), Qt::LeftToolBarArea);
+  EXPECT_TRUE(w.form->editorBar()->isHidden());
 }
 
 TEST(Placement, StoredOnCloseAndRestored)
@@ -213,9 +213,9 @@ TEST(ViewMenu, ToggleAndCheckFollowTheBars)
   Window w;
   QAction* table = w.form->item("Table1");
   table->trigger(); // toggleViewable hides the Table toolbar
-  EXPECT_TRUE(w.form->TableTB->isHidden());
+  EXPECT_TRUE(w.form->tableBar()->isHidden());
   EXPECT_FALSE(table->isChecked());
-  w.form->EditorTB->hide(); // as if closed by the user
+  w.form->editorBar()->hide(); // as if closed by the user
   w.form->updateToolbarChecks();
   EXPECT_FALSE(w.form->item("Editor1")->isChecked());
   EXPECT_TRUE(w.form->item("FileOperations1")->isChecked());
@@ -231,20 +231,20 @@ TEST(Companions, EnabledExactlyWhenFound)
   Window w;
   for (const char* name : {"ContactManager1", "PIM1", "Spreadsheet1", "WordDocument1"})
     EXPECT_FALSE(w.form->item(name)->isEnabled()) << name;
-  EXPECT_TRUE(w.form->ContactProgram.isEmpty());
+  EXPECT_TRUE(w.form->contactProgram().isEmpty());
 
   QTemporaryDir dir;
   QFile(dir.filePath("Vorndex")).open(QIODevice::WriteOnly);
   QFile(dir.filePath("Calcyra.exe")).open(QIODevice::WriteOnly);
   QDir(dir.path()).mkdir("Orbplan"); // a folder of that name is no program
-  w.form->ProgramFolder = dir.path() + "/";
+  w.form->setProgramFolder(dir.path() + "/");
   w.form->lookForCompanions();
   EXPECT_TRUE(w.form->item("ContactManager1")->isEnabled());
-  EXPECT_EQ(w.form->ContactProgram, dir.filePath("Vorndex"));
+  EXPECT_EQ(w.form->contactProgram(), dir.filePath("Vorndex"));
   EXPECT_TRUE(w.form->item("Spreadsheet1")->isEnabled());
-  EXPECT_EQ(w.form->SpreadsheetProgram, dir.filePath("Calcyra.exe"));
+  EXPECT_EQ(w.form->spreadsheetProgram(), dir.filePath("Calcyra.exe"));
   EXPECT_FALSE(w.form->item("PIM1")->isEnabled());
-  EXPECT_TRUE(w.form->OrganizerProgram.isEmpty());
+  EXPECT_TRUE(w.form->organizerProgram().isEmpty());
   EXPECT_FALSE(w.form->item("WordDocument1")->isEnabled());
 }
 
@@ -272,7 +272,7 @@ TEST(StartupChoices, ClippingAndUnits)
   EXPECT_TRUE(w.form->item("ClipPrintMargins")->isChecked());
   EXPECT_TRUE(w.form->clipPrintMargins());
   EXPECT_EQ(w.form->ruler()->units(), qv::editor::RVRuler::Units::Millimeters);
-  EXPECT_TRUE(w.form->ProgramFolder.endsWith('/'));
+  EXPECT_TRUE(w.form->programFolder().endsWith('/'));
   w.form->item("ClipPrintMargins")->trigger();
   qv::Registry reg;
   ASSERT_TRUE(reg.openKey("Software\\Brightfold\\Quorvale\\Options", false));
