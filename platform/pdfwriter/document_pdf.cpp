@@ -65,8 +65,9 @@ PdfExportResult exportWith(const doc::Document& document, const PdfExportOptions
   if (!geometry.hasTextArea())
     return failed(QStringLiteral("The margins leave no room for text on the page"));
 
-  const QSizeF pagePoints = geometry.pageSize * (72.0 / geometry.resolution);
-  PdfPaintDevice device(options.pdf, pagePoints, /*resolution=*/72);
+  // The file gets the paper in whole points as asked; Qt may know the paper by its exact size (A4 is 210 mm,
+  // 595.28 pt), which the layout keeps, as printing does.
+  PdfPaintDevice device(options.pdf, oriented, /*resolution=*/72);
   auto text = std::make_unique<QTextDocument>();
   editor::toQTextDocument(document, *text);
   keepJpegPictures(*text, device);

@@ -27,6 +27,8 @@ constexpr QPaintEngine::PaintEngineFeatures kFeatures =
 const qreal kObliqueShear = std::tan(12.0 * M_PI / 180.0);
 // Kerning and rounding differences below this share of the width are absorbed by horizontal scaling.
 constexpr qreal kScaleTolerance = 0.02;
+// Below this share of the width a difference is rounding, not justification.
+constexpr qreal kNoiseTolerance = 0.0005;
 // Glyph position corrections smaller than this (thousandths of the em) are not written.
 constexpr qreal kAdjustmentThreshold = 0.5;
 
@@ -547,9 +549,9 @@ void PdfPaintEngine::drawPixmap(const QRectF& rect, const QPixmap& pixmap, const
   drawImage(rect, stencil, source);
 }
 
-// Moves the glyphs so the run fills the width Qt's layout gave the item: small differences (kerning the
-// cmap path does not know) by horizontal scaling, the space of justified lines on the blanks, and anything
-// else (letter spacing) evenly between the glyphs.
+// Moves the glyphs so the run fills the width Qt's layout gave the item: the space of justified lines on the
+// blanks, small differences (kerning the cmap path does not know) by horizontal scaling, and anything else
+// (letter spacing) evenly between the glyphs.
 void PdfPaintEngine::fitToWidth(ShapedText& shaped, qreal width, qreal* scale) const
 {
   *scale = 1;
@@ -557,7 +559,8 @@ void PdfPaintEngine::fitToWidth(ShapedText& shaped, qreal width, qreal* scale) c
   if (natural <= 0 || width <= 0)
     return;
   const qreal delta = width - natural;
-  if (std::abs(delta) <= natural * kScaleTolerance) {
+  const bool onBlanks = delta > natural * kNoiseTolerance && shaped.spaces > 0;
+  if (!onBlanks && std::abs(delta) <= natural * kScaleTolerance) {
     *scale = width / natural;
     return;
   }
@@ -570,7 +573,6 @@ void PdfPaintEngine::fitToWidth(ShapedText& shaped, qreal width, qreal* scale) c
   });
   if (ordered.isEmpty())
     return;
-  const bool onBlanks = delta > 0 && shaped.spaces > 0;
   const qreal step = onBlanks ? delta / shaped.spaces : delta / ordered.size();
   qreal shift = 0;
   for (PositionedGlyph* g : ordered) {
