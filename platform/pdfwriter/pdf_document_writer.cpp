@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <openssl/provider.h>
 #include <podofo/podofo.h>
@@ -56,11 +55,17 @@ bool loadRc4Providers()
   return loaded;
 }
 
-// Link targets are 7-bit ASCII in PDF: what is not is percent-encoded.
+// Link targets are 7-bit ASCII in PDF: blanks, controls and other characters are percent-encoded (as UTF-8),
+// everything else is kept as written.
 PdfString uriString(const QString& uri)
 {
-  const QUrl url(uri, QUrl::TolerantMode);
-  const QByteArray encoded = url.isValid() ? url.toEncoded() : QUrl::toPercentEncoding(uri, ":/?#[]@!$&'()*+,;=%");
+  static const QByteArray printable = [] {
+    QByteArray all;
+    for (char c = 0x21; c < 0x7F; ++c)
+      all += c;
+    return all;
+  }();
+  const QByteArray encoded = uri.toUtf8().toPercentEncoding(printable);
   return PdfString(encoded.constData(), pdf_long(encoded.size()));
 }
 

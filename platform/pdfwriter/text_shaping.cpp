@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace qv::pdfwriter {
 
 namespace {
@@ -95,8 +97,34 @@ bool shapeSimple(const QString& text, const QRawFont& font, ShapedText& out)
   return true;
 }
 
+// Which characters each glyph of the layout shows, from the glyphs Qt reports for each character alone: a
+// ligature or a composed glyph gets all the characters of its cluster, a contextual form its one character.
+using GlyphKey = QPair<quint32, QPoint>; // glyph and its position in 1/64 units
+
+GlyphKey glyphKey(quint32 glyph, const QPointF& position)
+{
+  return GlyphKey(glyph, QPoint(qRound(position.x() * 64), qRound(position.y() * 64)));
+}
+
+QHash<GlyphKey, QString> clusterCharacters(const QTextLayout& layout, const QString& text)
+{
+  QHash<GlyphKey, QString> chars;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    for (const QGlyphRun& run : layout.glyphRuns(int(i), length)) {
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+        chars[glyphKey(glyphs.at(g), positions.at(g))] += text.mid(i, length);
+      }
+    }
+    i += length - 1;
+  }
+  return chars;
+}
+
 // Qt's layout shapes the text again (the same shaper that laid out the page) for the glyphs and the fallback
-// faces; the characters of each glyph are found back through the run's cmap.
+// faces.
 void shapeWithLayout(const QString& text, const QFont& font, bool rightToLeft, ShapedText& out)
 {
   QTextLayout layout(text, font);
@@ -115,28 +143,53 @@ void shapeWithLayout(const QString& text, const QFont& font, bool rightToLeft, S
   layout.endLayout();
   const qreal baseline = line.ascent();
   out.naturalWidth = line.naturalTextWidth();
+  const QList<QGlyphRun> glyphRuns = layout.glyphRuns();
 
+  // Most runs (a fallback face for CJK, say) show one glyph per character, found through the cmap; only
+  // when a glyph is not found so, the characters of each glyph are asked of the layout.
+  QList<QList<QString>> chars;
+  int glyphCount = 0;
+  bool everyGlyphFound = true;
   const QList<uint> characters = text.toUcs4();
-
-  for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
+  for (const QGlyphRun& glyphRun : glyphRuns) {
     const QRawFont runFont = glyphRun.rawFont();
-    QHash<quint32, char32_t> charOf;
-    for (const char32_t c : characters) {
-      const QString s = QString::fromUcs4(&c, 1);
+    QHash<quint32, QString> byGlyph;
+    for (const uint c : characters) {
+      const QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
       quint32 g = 0;
       int n = 1;
-      if (runFont.glyphIndexesForChars(s.constData(), int(s.size()), &g, &n) && n == 1 && g && !charOf.contains(g))
-        charOf.insert(g, c);
+      if (runFont.glyphIndexesForChars(s.constData(), int(s.size()), &g, &n) && n == 1 && g)
+        byGlyph.insert(g, s);
     }
-    GlyphRun run{runFont, {}};
-    const QList<quint32> glyphs = glyphRun.glyphIndexes();
-    const QList<QPointF> positions = glyphRun.positions();
+    QList<QString>& shown = chars.emplace_back();
+    for (const quint32 g : glyphRun.glyphIndexes()) {
+      shown.append(byGlyph.value(g));
+      everyGlyphFound = everyGlyphFound && !shown.last().isEmpty();
+    }
+    glyphCount += int(shown.size());
+  }
+  const qsizetype visible = std::count_if(characters.cbegin(), characters.cend(), [](uint c) {
+    return !isInvisible(c);
+  });
+  if (!everyGlyphFound || glyphCount != visible) {
+    const QHash<GlyphKey, QString> clusters = clusterCharacters(layout, text);
+    for (qsizetype r = 0; r < glyphRuns.size(); ++r) {
+      const QList<quint32> glyphs = glyphRuns.at(r).glyphIndexes();
+      const QList<QPointF> positions = glyphRuns.at(r).positions();
+      for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        chars[r][i] = clusters.value(glyphKey(glyphs.at(i), positions.at(i)));
+    }
+  }
+
+  for (qsizetype r = 0; r < glyphRuns.size(); ++r) {
+    GlyphRun run{glyphRuns.at(r).rawFont(), {}};
+    const QList<quint32> glyphs = glyphRuns.at(r).glyphIndexes();
+    const QList<QPointF> positions = glyphRuns.at(r).positions();
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-      const auto found = charOf.constFind(glyphs.at(i));
-      const QString chars = found == charOf.cend() ? QString() : QString::fromUcs4(&found.value(), 1);
-      if (found != charOf.cend() && isBlank(found.value()))
+      const QString& shown = chars[r][i];
+      if (shown.size() == 1 && isBlank(shown.at(0).unicode()))
         ++out.spaces;
-      run.glyphs.append(PositionedGlyph{glyphs.at(i), positions.at(i) - QPointF(0, baseline), chars});
+      run.glyphs.append(PositionedGlyph{glyphs.at(i), positions.at(i) - QPointF(0, baseline), shown});
     }
     if (!run.glyphs.isEmpty())
       out.runs.append(run);
