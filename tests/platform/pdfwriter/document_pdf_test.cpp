@@ -72,7 +72,17 @@ void keepArtifact(const QString& path)
 struct SampleCase {
   const char* name;
   std::function<doc::Document()> document;
+  std::function<void(PageSettings&)> settings = [](PageSettings&) {};
 };
+
+// Five pages, a paragraph on each.
+QByteArray pagedRtf(int pages)
+{
+  QByteArray rtf = rtfHeader();
+  for (int i = 1; i <= pages; ++i)
+    rtf += (i > 1 ? "\\page " : "") + QByteArray("\\pard\\f1 Paragraph on page ") + QByteArray::number(i) + "\\par\n";
+  return rtf + "}";
+}
 
 class SampleDocuments : public ::testing::TestWithParam<SampleCase> {};
 
@@ -82,7 +92,8 @@ TEST_P(SampleDocuments, MatchThePrintPathWordForWord)
 {
   QTemporaryDir dir;
   const doc::Document d = GetParam().document();
-  const PdfExportOptions options = a4Options(d);
+  PdfExportOptions options = a4Options(d);
+  GetParam().settings(options.page);
   const QString name = QString::fromLatin1(GetParam().name);
   const QString ours = dir.filePath(name + QStringLiteral("-pdfwriter.pdf"));
   const PdfExportResult result = exportPdf(d, ours, options);
@@ -112,7 +123,116 @@ TEST_P(SampleDocuments, MatchThePrintPathWordForWord)
 INSTANTIATE_TEST_SUITE_P(
     Samples, SampleDocuments,
     ::testing::Values(SampleCase{"rtf-sample", [] { return documentFromRtf(sampleRtf(sampleJpeg())); }},
-                      SampleCase{"html-sample", [] { return documentFromHtml(sampleHtml()); }}),
+                      SampleCase{"html-sample", [] { return documentFromHtml(sampleHtml()); }},
+                      // Header and footer codes expand as printing expands them, in the same place.
+                      SampleCase{"header-footer", [] { return documentFromRtf(pagedRtf(3)); },
+                                 [](PageSettings& s) {
+                                   s.header.text = QStringLiteral("Report - &p -");
+                                   s.header.alignment = int(BandAlignment::Center);
+                                   s.header.printOnFirstPage = false;
+                                   s.footer.text = QStringLiteral("Page &p of &P && more");
+                                   s.footer.alignment = int(BandAlignment::Right);
+                                   s.firstPageNumber = 5;
+                                 }}),
     [](const ::testing::TestParamInfo<SampleCase>& info) {
       return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
     });
+
+// Link targets from the layout: "PAGE#n" in any case goes to page n (the last page when n is past the end,
+// page 1 when no number follows, nowhere for 0), anything else is a web address.
+TEST(DocumentPdf, HyperlinksBecomePageAndWebLinks)
+{
+  QByteArray rtf = rtfHeader() + "\\pard\\f1 ";
+  const QList<QPair<const char*, const char*>> links = {
+      {"PAGE#3", "upper"}, {"page#3", "lower"}, {"PAGE#99", "beyond"}, {"PAGE#0", "zero"},
+      {"PAGE#", "bare"}, {"PAGE#x", "garbage"}, {"https://example.com/report", "web"}};
+  for (const auto& [target, text] : links)
+    rtf += "{\\field{\\*\\fldinst HYPERLINK \"" + QByteArray(target) + "\"}{\\fldrslt " + text + "}} ";
+  rtf += "\\par\n";
+  for (int i = 2; i <= 5; ++i)
+    rtf += "\\page\\pard Page " + QByteArray::number(i) + "\\par\n";
+  rtf += "}";
+  const doc::Document d = documentFromRtf(rtf);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("links.pdf"));
+  const PdfExportResult result = exportPdf(d, path, a4Options(d));
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  ASSERT_EQ(result.pages, 5);
+
+  const QpdfObjects objects(path);
+  const QStringList pages = objects.pageReferences();
+  ASSERT_EQ(pages.size(), 5);
+  const PdfPage words = readPdfWords(path).value(0);
+  QMap<QString, QString> targetOfWord; // link word → page number or URI
+  for (const QJsonObject& annotation : objects.annotations(0)) {
+    const QJsonArray r = annotation.value(QStringLiteral("/Rect")).toArray();
+    const QPointF centre((r.at(0).toDouble() + r.at(2).toDouble()) / 2, 842 - (r.at(1).toDouble() + r.at(3).toDouble()) / 2);
+    QString word;
+    for (const PdfWord& w : words.words)
+      if (w.box.contains(centre))
+        word = w.text;
+    const QJsonArray dest = annotation.value(QStringLiteral("/Dest")).toArray();
+    targetOfWord[word] = dest.isEmpty()
+                             ? objects.resolve(annotation.value(QStringLiteral("/A"))).value(QStringLiteral("/URI")).toString()
+                             : QString::number(pages.indexOf(dest.at(0).toString()) + 1);
+  }
+  const QMap<QString, QString> expected{{"upper", "3"},  {"lower", "3"},   {"beyond", "5"},
+                                        {"bare", "1"},   {"garbage", "1"}, {"web", "u:https://example.com/report"}};
+  EXPECT_EQ(targetOfWord, expected);
+}
+
+TEST(DocumentPdf, LinkTargetRules)
+{
+  struct Row {
+    const char* target;
+    bool isPage;
+    int index;
+  };
+  for (const Row& row : {Row{"PAGE#3", true, 2}, Row{"page#3", true, 2}, Row{"Page#5", true, 4}, Row{"PAGE#6", true, 4},
+                         Row{"PAGE#99", true, 4}, Row{"PAGE#0", true, -1}, Row{"PAGE#-2", true, -1},
+                         Row{"PAGE#", true, 0}, Row{"PAGE#2x", true, 0}, Row{"PAGE#-2147483648", true, -1},
+                         Row{"PAGE3", false, -1}, Row{"http://x/PAGE#3", false, -1}}) {
+    SCOPED_TRACE(row.target);
+    const LinkTarget t = linkTarget(QString::fromLatin1(row.target), 5);
+    EXPECT_EQ(t.isPage, row.isPage);
+    EXPECT_EQ(t.pageIndex, row.index);
+    EXPECT_EQ(t.uri, row.isPage ? QString() : QString::fromLatin1(row.target));
+  }
+}
+
+// The picture's JPEG file is in the PDF byte for byte, as pdfimages extracts it.
+TEST(DocumentPdf, JpegPicturesAreTheOriginalFiles)
+{
+  const QByteArray jpeg = sampleJpeg();
+  const doc::Document d = documentFromRtf(rtfHeader() + "\\pard " + rtfPicture(jpeg, 2400, 1500) + "\\par}");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.pdf"));
+  ASSERT_TRUE(exportPdf(d, path, a4Options(d)).ok);
+  const QList<PdfImageRow> images = pdfImages(path);
+  ASSERT_EQ(images.size(), 1);
+  EXPECT_EQ(images[0].encoding, QStringLiteral("jpeg"));
+  runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-j"), path, dir.filePath(QStringLiteral("extracted"))});
+  QFile extracted(dir.filePath(QStringLiteral("extracted-000.jpg")));
+  ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+  EXPECT_EQ(extracted.readAll(), jpeg);
+}
+
+TEST(DocumentPdf, ReportsEachPageWrittenAndFailsWithoutATextArea)
+{
+  const doc::Document d = documentFromRtf(pagedRtf(3));
+  QTemporaryDir dir;
+  PdfExportOptions options = a4Options(d);
+  QList<int> written;
+  options.writing = [&](int page, ProgressStep step) {
+    written.append(step == ProgressStep::PageDone ? page : step == ProgressStep::Starting ? 0 : -1);
+  };
+  ASSERT_TRUE(exportPdf(d, dir.filePath(QStringLiteral("ok.pdf")), options).ok);
+  EXPECT_EQ(written, (QList<int>{0, 1, 2, 3, -1}));
+
+  options.page.margins = PrintMargins{110, 20, 110, 20}; // 220 mm of a 210 mm page
+  const QString path = dir.filePath(QStringLiteral("none.pdf"));
+  const PdfExportResult result = exportPdf(d, path, options);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.isEmpty());
+  EXPECT_FALSE(QFile::exists(path));
+}

@@ -295,6 +295,38 @@ TEST(PdfDevice, WordsLandWhereQtsOwnPdfEnginePutsThem)
   }
 }
 
+// A face with PostScript (CFF) outlines cannot be a TrueType program: embedded, its glyphs are drawn as
+// outlines; not embedded, it is named as a Type 1 font.
+TEST(PdfDevice, FacesWithoutTrueTypeOutlinesAreDrawnOrNamed)
+{
+  const QRawFont raw = QRawFont::fromFont(font(QStringLiteral("Nimbus Sans"), 12));
+  if (raw.familyName() != QLatin1String("Nimbus Sans") || !raw.fontTable("glyf").isEmpty())
+    GTEST_SKIP() << "Nimbus Sans (fonts-urw-base35) with CFF outlines is not installed";
+  QTemporaryDir dir;
+  for (const FontEmbedding mode : {FontEmbedding::UsedGlyphs, FontEmbedding::NotEmbedded}) {
+    SCOPED_TRACE(int(mode));
+    PdfWriterOptions options;
+    options.embedding = mode;
+    const QString path = writePdf(dir, options, [](QPainter& p, PdfPaintDevice&) {
+      p.setFont(font(QStringLiteral("Nimbus Sans"), 40));
+      p.drawText(QPointF(72, 100), QStringLiteral("IIII"));
+    }, QStringLiteral("cff%1.pdf").arg(int(mode)));
+    const QList<PdfFontRow> fonts = pdfFonts(path);
+    const QImage page = renderPdfPage(path, 1, 72);
+    int ink = 0;
+    for (int x = 72; x < 150; ++x)
+      ink += page.pixelColor(x, 90).lightness() < 128;
+    EXPECT_GT(ink, 8);
+    if (mode == FontEmbedding::NotEmbedded) {
+      ASSERT_EQ(fonts.size(), 1);
+      EXPECT_EQ(fonts[0].type, QStringLiteral("Type 1"));
+      EXPECT_EQ(fonts[0].encoding, QStringLiteral("WinAnsi"));
+    } else {
+      EXPECT_TRUE(fonts.isEmpty());
+    }
+  }
+}
+
 // ---- protection ------------------------------------------------------------------------------------------
 
 struct ProtectionCase {
