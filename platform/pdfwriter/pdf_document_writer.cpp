@@ -47,12 +47,15 @@ std::string passwordBytes(const QString& password)
 // RC4 lives in OpenSSL 3's legacy provider; loading it also requires loading the default one explicitly.
 bool loadRc4Providers()
 {
+  // Loaded once for the life of the process.
+  static OSSL_PROVIDER* legacy = nullptr;
+  static OSSL_PROVIDER* standard = nullptr;
   static std::once_flag once;
-  static bool loaded = false;
   std::call_once(once, [] {
-    loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr && OSSL_PROVIDER_load(nullptr, "default") != nullptr;
+    legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    standard = OSSL_PROVIDER_load(nullptr, "default");
   });
-  return loaded;
+  return legacy && standard;
 }
 
 // Link targets are 7-bit ASCII in PDF: blanks, controls and other characters are percent-encoded (as UTF-8),
