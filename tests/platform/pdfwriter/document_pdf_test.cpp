@@ -236,3 +236,53 @@ TEST(DocumentPdf, ReportsEachPageWrittenAndFailsWithoutATextArea)
   EXPECT_FALSE(result.error.isEmpty());
   EXPECT_FALSE(QFile::exists(path));
 }
+
+struct PaperCase {
+  const char* name;
+  bool landscape;
+  QSizeF expected;
+};
+
+class Papers : public ::testing::TestWithParam<PaperCase> {};
+
+// Each page has the paper's size in whole points, turned as asked, and the text fills the width between the
+// margins of that page.
+TEST_P(Papers, PagesHaveThePaperSizeAndOrientation)
+{
+  const PaperCase& c = GetParam();
+  const auto& papers = pdfPapers();
+  const auto paper = std::find_if(papers.begin(), papers.end(), [&](const PdfPaper& p) { return p.name == QLatin1String(c.name); });
+  ASSERT_NE(paper, papers.end());
+  QByteArray rtf = rtfHeader() + "\\pard\\qj\\f1 ";
+  for (int i = 0; i < 60; ++i)
+    rtf += "word" + QByteArray::number(i) + " ";
+  const doc::Document d = documentFromRtf(rtf + "\\par\\page\\pard next\\par}");
+  PdfExportOptions options = a4Options(d);
+  options.paper = paper->points;
+  options.landscape = c.landscape;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+  ASSERT_TRUE(exportPdf(d, path, options).ok);
+  const QList<QSizeF> sizes = pdfPageSizes(path);
+  ASSERT_GE(sizes.size(), 2);
+  for (const QSizeF& size : sizes)
+    EXPECT_EQ(size, c.expected);
+  // Justified lines run from the left margin to the right one (20 mm each: 56.7 pt).
+  qreal left = 1e9;
+  qreal right = 0;
+  for (const PdfWord& w : readPdfWords(path).value(0).words) {
+    left = std::min(left, w.box.left());
+    right = std::max(right, w.box.right());
+  }
+  EXPECT_NEAR(left, 56.7, 0.5);
+  EXPECT_NEAR(right, c.expected.width() - 56.7, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Papers,
+    ::testing::Values(PaperCase{"A4", false, {595, 842}}, PaperCase{"A4", true, {842, 595}},
+                      PaperCase{"Letter", false, {612, 792}}, PaperCase{"Legal", true, {1008, 612}},
+                      PaperCase{"Envelope DL", false, {312, 623}}, PaperCase{"8x11", true, {792, 595}}),
+    [](const ::testing::TestParamInfo<PaperCase>& info) {
+      return QString::fromLatin1(info.param.name).remove(' ').toStdString() + (info.param.landscape ? "_landscape" : "_portrait");
+    });

@@ -327,6 +327,77 @@ TEST(PdfDevice, FacesWithoutTrueTypeOutlinesAreDrawnOrNamed)
   }
 }
 
+// Rendered beside Qt's own raster drawing of the same painting (what the editor and the print preview show):
+// faces Qt has to embolden or slant (WenQuanYi has neither a bold nor an italic face) carry as much ink over
+// the same extent, as do real bold faces and shapes.
+TEST(PdfDevice, LooksLikeQtsRasterDrawingIncludingSynthesizedStyles)
+{
+  constexpr int dpi = 100;
+  // Pixel sizes: the same on the 72-dpi PDF device and on the raster drawn through a scale.
+  const auto sized = [](const QString& family, int pixels, bool bold = false) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+  };
+  const auto paint = [&](QPainter& p) {
+    QFont cjk = sized(QStringLiteral("WenQuanYi Micro Hei"), 24);
+    p.setFont(cjk);
+    p.drawText(QPointF(40, 60), QString::fromUtf8("汉字 regular"));
+    cjk.setBold(true);
+    p.setFont(cjk);
+    p.drawText(QPointF(40, 110), QString::fromUtf8("汉字 bold"));
+    cjk.setBold(false);
+    cjk.setItalic(true);
+    p.setFont(cjk);
+    p.drawText(QPointF(40, 160), QString::fromUtf8("汉字 italic"));
+    p.setFont(sized(QStringLiteral("Liberation Serif"), 24, true));
+    p.drawText(QPointF(40, 210), QStringLiteral("Real bold face"));
+    p.setPen(QPen(Qt::darkBlue, 3));
+    p.setBrush(QColor(255, 220, 120));
+    p.drawRoundedRect(QRectF(40, 240, 200, 60), 10, 10);
+  };
+  QTemporaryDir dir;
+  const QString ours = writePdf(dir, {}, [&](QPainter& p, PdfPaintDevice&) { paint(p); });
+  const QImage pdf = renderPdfPage(ours, 1, dpi);
+  QImage raster(pdf.size(), QImage::Format_RGB32);
+  raster.setDotsPerMeterX(qRound(dpi / 0.0254));
+  raster.setDotsPerMeterY(qRound(dpi / 0.0254));
+  raster.fill(Qt::white);
+  {
+    QPainter p(&raster);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpi / 72.0, dpi / 72.0);
+    paint(p);
+  }
+  struct Ink {
+    int pixels = 0;
+    QRect extent;
+  };
+  const auto inkOf = [&](const QImage& image, int top, int bottom) {
+    Ink ink;
+    for (int y = top * dpi / 72; y < bottom * dpi / 72; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 160) {
+          ++ink.pixels;
+          ink.extent |= QRect(x, y, 1, 1);
+        }
+    return ink;
+  };
+  for (const auto& [top, bottom] : {std::pair{30, 70}, std::pair{80, 120}, std::pair{130, 170}, std::pair{180, 220},
+                                    std::pair{235, 305}}) {
+    SCOPED_TRACE(top);
+    const Ink a = inkOf(pdf, top, bottom);
+    const Ink b = inkOf(raster, top, bottom);
+    EXPECT_GT(b.pixels, 100);
+    EXPECT_NEAR(a.pixels, b.pixels, b.pixels * 0.08);
+    EXPECT_NEAR(a.extent.left(), b.extent.left(), 2);
+    EXPECT_NEAR(a.extent.right(), b.extent.right(), 2);
+    EXPECT_NEAR(a.extent.top(), b.extent.top(), 2);
+    EXPECT_NEAR(a.extent.bottom(), b.extent.bottom(), 2);
+  }
+}
+
 // ---- protection ------------------------------------------------------------------------------------------
 
 struct ProtectionCase {
