@@ -27,7 +27,7 @@ qv::pdfwriter::PdfExportOptions optionsFor(const QByteArrayView bytes)
   options.pdf.protection.ownerPassword = QStringLiteral("o");
   options.pdf.autoCreateUrls = h & 0x2000;
   options.page.header.text = QStringLiteral("&p / &P");
-  options.page.footer.text = QString::fromUtf8("Fußzeile 页脚");
+  options.page.footer.text = QString::fromUtf8("Fußzeile Ж");
   return options;
 }
 

@@ -85,6 +85,11 @@ PdfExportResult exportWith(const doc::Document& document, const PdfExportOptions
     if (i > 0)
       device.newPage();
     pages.drawPage(&painter, i);
+    if (options.afterPage) {
+      painter.save();
+      options.afterPage(painter, i, count);
+      painter.restore();
+    }
     for (const PageLink& link : pages.links(i, device.resolution(), device.resolution())) {
       const LinkTarget target = linkTarget(link.href, count);
       if (target.isPage && target.pageIndex >= 0)

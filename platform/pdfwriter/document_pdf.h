@@ -12,6 +12,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 namespace qv::pdfwriter {
 
 struct PdfExportOptions {
@@ -22,6 +26,9 @@ struct PdfExportOptions {
   PdfWriterOptions pdf;
   ProgressCallback formatting;     // pages as they are laid out
   ProgressCallback writing;        // Starting, PageDone with each page drawn, Finished
+  // Called after each page's content, header and footer, with the painter in points from the paper's
+  // top-left corner: where a caller draws what the pages need beyond the printed ones.
+  std::function<void(QPainter& painter, int pageIndex, int pageCount)> afterPage;
 };
 
 struct PdfExportResult {

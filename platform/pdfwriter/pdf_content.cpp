@@ -33,7 +33,7 @@ void PdfContentStream::operatorName(const char* op)
   m_data += '\n';
 }
 
-void PdfContentStream::concat(const QTransform& m)
+void PdfContentStream::matrix(const QTransform& m)
 {
   number(m.m11());
   number(m.m12());
@@ -41,6 +41,11 @@ void PdfContentStream::concat(const QTransform& m)
   number(m.m22());
   number(m.dx());
   number(m.dy());
+}
+
+void PdfContentStream::concat(const QTransform& m)
+{
+  matrix(m);
   operatorName("cm");
 }
 
@@ -200,12 +205,7 @@ void PdfContentStream::setHorizontalScaling(qreal percent)
 
 void PdfContentStream::setTextMatrix(const QTransform& m)
 {
-  number(m.m11());
-  number(m.m12());
-  number(m.m21());
-  number(m.m22());
-  number(m.dx());
-  number(m.dy());
+  matrix(m);
   operatorName("Tm");
 }
 

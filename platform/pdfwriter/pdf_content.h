@@ -55,6 +55,7 @@ public:
   void operatorName(const char* op);
 
 private:
+  void matrix(const QTransform& m);
   void colorOperands(const QColor& c, const char* grey, const char* rgb);
 
   QByteArray m_data;

@@ -55,9 +55,11 @@ bool asRectangle(const QPainterPath& path, QRectF* rect)
     const QPainterPath::Element e = path.elementAt(i);
     if (e.type != (i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
       return false;
-    if (!qFuzzyCompare(e.x, bounds.left()) && !qFuzzyCompare(e.x, bounds.right()))
+    if ((e.x != bounds.left() && e.x != bounds.right()) || (e.y != bounds.top() && e.y != bounds.bottom()))
       return false;
-    if (!qFuzzyCompare(e.y, bounds.top()) && !qFuzzyCompare(e.y, bounds.bottom()))
+    // Every edge horizontal or vertical: corners alone could also make a bow tie.
+    const QPainterPath::Element next = path.elementAt((i + 1) % n);
+    if (e.x != next.x && e.y != next.y)
       return false;
   }
   *rect = bounds;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -226,8 +227,21 @@ TEST(DocumentPdf, ReportsEachPageWrittenAndFailsWithoutATextArea)
   options.writing = [&](int page, ProgressStep step) {
     written.append(step == ProgressStep::PageDone ? page : step == ProgressStep::Starting ? 0 : -1);
   };
-  ASSERT_TRUE(exportPdf(d, dir.filePath(QStringLiteral("ok.pdf")), options).ok);
+  // What a caller draws after each page lands on that page, in points.
+  options.afterPage = [](QPainter& painter, int page, int count) {
+    painter.drawText(QPointF(300, 820), QStringLiteral("stamp%1of%2").arg(page + 1).arg(count));
+  };
+  const QString stamped = dir.filePath(QStringLiteral("ok.pdf"));
+  ASSERT_TRUE(exportPdf(d, stamped, options).ok);
   EXPECT_EQ(written, (QList<int>{0, 1, 2, 3, -1}));
+  const QList<PdfPage> pages = readPdfWords(stamped);
+  ASSERT_EQ(pages.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const PdfWord* stamp = pages[i].find(QStringLiteral("stamp%1of3").arg(i + 1));
+    ASSERT_TRUE(stamp) << pages[i].text().toStdString();
+    EXPECT_NEAR(stamp->box.left(), 300, 0.5);
+  }
+  options.afterPage = {};
 
   options.page.margins = PrintMargins{110, 20, 110, 20}; // 220 mm of a 210 mm page
   const QString path = dir.filePath(QStringLiteral("none.pdf"));
