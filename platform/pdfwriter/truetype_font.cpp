@@ -342,9 +342,14 @@ QByteArray TrueTypeFont::subset(const QSet<quint32>& glyphs) const
   const QByteArray hmtx = table("hmtx");
   const int metricsCount = std::min<int>(u16(table("hhea"), 34), int(hmtx.size() / 4));
   const int keptMetrics = std::min<int>(metricsCount, int(newCount));
-  QByteArray newHmtx = hmtx.left(qsizetype(keptMetrics) * 4);
+  // Metrics of dropped glyphs are zero: nothing shows them, and zeros compress to almost nothing.
+  QByteArray newHmtx;
+  for (quint32 g = 0; g < quint32(keptMetrics); ++g)
+    newHmtx += kept.contains(g) ? hmtx.mid(qsizetype(g) * 4, 4) : QByteArray(4, '\0');
   for (quint32 g = quint32(keptMetrics); g < newCount; ++g)
-    append16(newHmtx, quint16(s16(hmtx, qsizetype(metricsCount) * 4 + (qsizetype(g) - metricsCount) * 2)));
+    append16(newHmtx, kept.contains(g)
+                          ? quint16(s16(hmtx, qsizetype(metricsCount) * 4 + (qsizetype(g) - metricsCount) * 2))
+                          : quint16(0));
   tables["hmtx"] = newHmtx;
   put16(tables["hhea"], 34, quint16(keptMetrics));
   if (tables.contains("post")) {
