@@ -37,7 +37,7 @@ struct PdfExportResult {
   int pages = 0;
 };
 
-// Writes `path` atomically: a failure leaves an existing file as it was.
+// Writes `path` atomically: a failure leaves an existing file as it was. Needs a QGuiApplication (fonts).
 PdfExportResult exportPdf(const doc::Document& document, const QString& path, const PdfExportOptions& options);
 PdfExportResult exportPdfToBuffer(const doc::Document& document, QByteArray* bytes, const PdfExportOptions& options);
 

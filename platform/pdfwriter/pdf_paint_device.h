@@ -2,6 +2,9 @@
 // add links where the layout knows them, then save(). Every page keeps the size it was started with. QtGui
 // only; PoDoFo stays behind PdfDocumentWriter.
 //
+// Qt rounds font sizes to whole device pixels: text laid out at a high resolution and scaled onto this device
+// (as the report layout does at 1200 dpi) keeps its exact sizes. Needs a QGuiApplication (fonts).
+//
 // Pictures: a JPEG picture is written as the JPEG file itself (not decoded and encoded again) when the QImage
 // that is drawn carries the file's key: call addJpegSource(&image, bytes) on the decoded image before it is
 // drawn (or handed to a QTextDocument as a resource). Copies of the image keep the key; a drawn image whose

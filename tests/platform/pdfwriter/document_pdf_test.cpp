@@ -102,6 +102,8 @@ TEST_P(SampleDocuments, MatchThePrintPathWordForWord)
   const QString qt = printThroughQt(dir, d, options.page, name + QStringLiteral("-print.pdf"));
   keepArtifact(ours);
   keepArtifact(qt);
+  QString check;
+  EXPECT_TRUE(qpdfChecks(ours, &check)) << check.toStdString();
 
   const QList<PdfPage> mine = readPdfWords(ours);
   const QList<PdfPage> theirs = readPdfWords(qt);

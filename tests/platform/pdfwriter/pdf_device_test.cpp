@@ -121,6 +121,8 @@ TEST_P(FontEmbeddingModes, WriteEachFaceAsTheModeSays)
     p.setFont(font(QStringLiteral("DejaVu Sans"), 14));
     p.drawText(QPointF(72, 100), QString::fromUtf8("Héllo € Привет Καλημέρα 你好"));
   });
+  QString check;
+  EXPECT_TRUE(qpdfChecks(path, &check)) << check.toStdString();
   const QList<PdfFontRow> fonts = pdfFonts(path);
   ASSERT_EQ(fonts.size(), 2);
   for (const PdfFontRow& f : fonts) {

@@ -27,6 +27,15 @@ inline ToolRun runProgram(const QString& program, const QStringList& arguments)
                  QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// qpdf's structural check: cross-reference table, objects and every stream decode.
+inline bool qpdfChecks(const QString& pdf, QString* report = nullptr)
+{
+  const ToolRun run = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+  if (report)
+    *report = run.out + run.err;
+  return run.exitCode == 0 && run.out.contains(QLatin1String("No syntax or stream encoding errors"));
+}
+
 // One row of pdffonts.
 struct PdfFontRow {
   QString name;
