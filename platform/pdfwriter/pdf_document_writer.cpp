@@ -124,6 +124,7 @@ struct PdfDocumentWriter::Private {
   QList<Page> pages;
   QList<Link> links;
   bool failed = false;
+  bool finished = false;
 
   PdfObject* createStream(const QByteArray& data, const char* type = nullptr)
   {
@@ -323,6 +324,11 @@ QByteArray PdfDocumentWriter::finishedBytes()
 {
   if (d->failed)
     return {};
+  if (d->finished) {
+    fail(QStringLiteral("The PDF was already written"));
+    return {};
+  }
+  d->finished = true;
   if (d->pages.isEmpty()) {
     fail(QStringLiteral("A PDF file needs at least one page"));
     return {};
