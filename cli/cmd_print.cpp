@@ -44,8 +44,10 @@ QString parseArgs(const QStringList& args, qv::formats::DocumentPrintRequest& ou
       if (!ok)
         return QStringLiteral("--first-page needs a whole number");
     } else if (a == QLatin1String("--paper") && hasValue) {
-      if (!paperNamed(args.at(++i), &out.paper))
+      QPageSize paper;
+      if (!paperNamed(args.at(++i), &paper))
         return QStringLiteral("unknown paper \"%1\"").arg(args.at(i));
+      out.paper = paper;
     } else if (a == QLatin1String("--landscape")) {
       out.orientation = QPageLayout::Landscape;
     } else if (a == QLatin1String("--clip")) {
@@ -74,7 +76,7 @@ int run(const QStringList& args, const qv::cli::Context& context)
   QJsonObject out;
   out.insert(QStringLiteral("pages"), result.pages);
   out.insert(QStringLiteral("output"), request.outputPath);
-  out.insert(QStringLiteral("paper"), request.paper.name());
+  out.insert(QStringLiteral("paper"), result.paper.name());
   out.insert(QStringLiteral("margins"), QJsonObject{{QStringLiteral("left"), m.left}, {QStringLiteral("top"), m.top},
                                                     {QStringLiteral("right"), m.right},
                                                     {QStringLiteral("bottom"), m.bottom}});

@@ -43,6 +43,24 @@ bool renameOver(const QString& from, const QString& to, QString* error)
   return !code;
 }
 
+// The request's paper, else the document's own, else A4.
+void choosePaper(const DocumentPrintRequest& request, DocumentPrintResult& result)
+{
+  result.orientation = request.orientation;
+  if (request.paper) {
+    result.paper = *request.paper;
+    return;
+  }
+  const QSizeF mm = result.settings.paperMM;
+  if (mm.isEmpty()) {
+    result.paper = QPageSize(QPageSize::A4);
+    return;
+  }
+  const bool wide = mm.width() > mm.height();
+  result.paper = QPageSize(wide ? mm.transposed() : mm, QPageSize::Millimeter);
+  result.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 } // namespace
 
 DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, const DocumentPrintRequest& request)
@@ -57,6 +75,7 @@ DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, 
   PageSettings runWide;
   runWide.firstPageNumber = request.firstPageNumber;
   result.settings = ReadPageProperties(read.document.properties, runWide);
+  choosePaper(request, result);
   QTextDocument text;
   editor::toQTextDocument(read.document, text);
 
@@ -67,8 +86,8 @@ DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(temporary);
-    printer.setPageSize(request.paper);
-    printer.setPageOrientation(request.orientation);
+    printer.setPageSize(result.paper);
+    printer.setPageOrientation(result.orientation);
     PrintOptions options;
     options.clipMargins = request.clipMargins;
     const PrintResult printed = QuickPrint(text, result.settings, printer,

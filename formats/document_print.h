@@ -11,13 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qv::formats {
 
 struct DocumentPrintRequest {
   QString inputPath;
   QString outputPath;              // replaced only by a complete file
   int firstPageNumber = 1;         // what "&p" prints on the first page
-  QPageSize paper = QPageSize(QPageSize::A4);
+  // Empty: the paper the document states (an RTF's page size, turned to landscape when wider than high), else
+  // A4 in `orientation`.
+  std::optional<QPageSize> paper;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   bool clipMargins = false;
 };
@@ -28,6 +32,8 @@ struct DocumentPrintResult {
   QStringList warnings; // from reading the input
   int pages = 0;
   PageSettings settings; // the page settings printed with
+  QPageSize paper;       // the paper printed on
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 
 DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, const DocumentPrintRequest& request);

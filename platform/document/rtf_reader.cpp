@@ -54,6 +54,7 @@ RtfReadResult Reader::run()
     }
     closeTablesAbove(0);
   }
+  applyPageSettings();
   m_result.ok = !m_failed;
   return m_result;
 }
@@ -163,6 +164,8 @@ void Reader::popGroup()
   m_skipCount = 0;
   if (closing == Dest::FontTable && m_fontNo >= 0 && outer.dest == Dest::FontTable)
     text(";"); // a font entry closed without its semicolon
+  if (closing == Dest::StyleSheet && outer.dest == Dest::StyleSheet && !m_styleNameBytes.isEmpty())
+    styleEntryEnd(); // a style closed without its semicolon
   const bool leaves = closing != outer.dest;
   if (leaves && closing == Dest::FieldInst && !m_fields.empty()) {
     const QString inst = m_fields.back().inst.trimmed();
@@ -178,7 +181,7 @@ void Reader::popGroup()
   if (leaves && closing == Dest::List)
     m_lists.append(m_listBuild);
   if (leaves && closing == Dest::ListOverride && m_overrideLs > 0)
-    m_overrides.insert(m_overrideLs, m_overrideId);
+    m_overrides.insert(m_overrideLs, m_overrideBuild);
   if (leaves && closing == Dest::NestTableProps)
     m_nestPropsLevel = 0;
   if (closing == Dest::Pn || closing == Dest::PnTextBefore || closing == Dest::PnTextAfter) {
@@ -219,6 +222,7 @@ void Reader::text(QByteArrayView bytes)
   case Dest::List:
   case Dest::ListOverrideTable:
   case Dest::ListOverride:
+  case Dest::OverrideLevel:
   case Dest::LevelNumbers:
   case Dest::Pn:
   case Dest::NestTableProps:
@@ -228,22 +232,34 @@ void Reader::text(QByteArrayView bytes)
     m_pict.hex.append(bytes.data(), bytes.size());
     return;
   case Dest::FontTable: {
+    // The name has bytes of its own: groups inside the entry ({\*\falt …}, {\*\panose …}) flush m_bytes.
     for (char c : bytes) {
+      if (m_skipCount > 0 && c != ';') {
+        --m_skipCount; // the stand-in after a \u
+        continue;
+      }
       if (c == ';') {
         if (m_fontNo >= 0) {
-          m_fontBuild.name = decodeAnsi(m_bytes, m_fontBuild.codePage > 0 ? m_fontBuild.codePage
-                                                                          : codePageForCharset(m_fontBuild.charset))
-                                 .trimmed();
+          m_fontBuild.name = (m_fontName + decodeAnsi(m_fontNameBytes, fontNameCodePage())).trimmed();
           m_fonts.insert(m_fontNo, m_fontBuild);
         }
         m_fontNo = -1;
-        m_bytes.clear();
+        m_fontName.clear();
+        m_fontNameBytes.clear();
       } else if (c != '\r' && c != '\n') {
-        m_bytes.append(c);
+        m_fontNameBytes.append(c);
       }
     }
     return;
   }
+  case Dest::StyleSheet:
+    for (char c : bytes) {
+      if (c == ';')
+        styleEntryEnd();
+      else if (c != '\r' && c != '\n')
+        m_styleNameBytes.append(c);
+    }
+    return;
   case Dest::ColorTable:
     for (char c : bytes) {
       if (c == ';') {
@@ -283,6 +299,10 @@ void Reader::flushBytes()
 void Reader::appendChars(const QString& s)
 {
   switch (m_state.dest) {
+  case Dest::FontTable:
+    m_fontName += decodeAnsi(m_fontNameBytes, fontNameCodePage()) + s;
+    m_fontNameBytes.clear();
+    return;
   case Dest::FieldInst:
     if (!m_fields.empty())
       m_fields.back().inst += s;
@@ -331,7 +351,15 @@ void Reader::controlSymbol(char c)
         m_levelBuild.text += QChar(char16_t(hi * 16 + lo));
         return;
       }
-      if (m_state.dest == Dest::FontTable || m_state.dest == Dest::Text
+      if (m_state.dest == Dest::FontTable) {
+        m_fontNameBytes.append(char(hi * 16 + lo));
+        return;
+      }
+      if (m_state.dest == Dest::StyleSheet) {
+        m_styleNameBytes.append(char(hi * 16 + lo));
+        return;
+      }
+      if (m_state.dest == Dest::Text
           || m_state.dest == Dest::FieldResult || m_state.dest == Dest::FieldInst
           || m_state.dest == Dest::PnTextBefore || m_state.dest == Dest::PnTextAfter)
         m_bytes.append(char(hi * 16 + lo));
@@ -367,6 +395,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int p)
   const bool starred = m_starPending;
   m_starPending = false;
   if (w == "bin") {
+    // Binary data belongs to the token stream: it is stepped over even where the group is skipped.
     const qsizetype len = hasParam ? p : 0;
     if (len < 0 || len > m_data.size() - m_pos) {
       fail(QStringLiteral("\\bin length %1 at byte %2 runs past the end of the data").arg(len).arg(m_pos));
@@ -380,203 +409,241 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int p)
   if (m_state.dest == Dest::Skip)
     return;
   flushBytes();
-  if (w == "u") {
-    if (m_skipCount > 0)
-      m_skipCount = 0;
-    const char16_t ch = char16_t(p < 0 ? p + 65536 : p);
-    appendChars(QString(QChar(ch)));
-    m_skipCount = m_state.uc;
-    return;
-  }
-  if (w == "uc") {
-    m_state.uc = qBound(0, p, 10);
-    return;
-  }
-  if (destWord(w))
+  if (const Keyword* k = anyDestinationKeywords().find(w); k && (this->*k->handler)(k->arg, hasParam, p))
     return;
   if (starred) {
-    m_state.dest = Dest::Skip;
+    m_state.dest = Dest::Skip; // an optional destination this reader does not know
     return;
   }
-  switch (m_state.dest) {
-  case Dest::FontTable:
-    if (w == "f") {
-      m_fontNo = p;
-      m_fontBuild = FontDef();
-      m_bytes.clear();
-    } else if (w == "fcharset") {
-      m_fontBuild.charset = p;
-    } else if (w == "cpg") {
-      m_fontBuild.codePage = p;
-    }
-    return;
-  case Dest::ColorTable:
-    if (w == "red" || w == "green" || w == "blue") {
-      (w == "red" ? m_red : w == "green" ? m_green : m_blue) = qBound(0, p, 255);
-      m_colorSet = true;
-    }
-    return;
-  case Dest::Picture:
-    pictWord(w, hasParam, p);
-    return;
-  case Dest::ListTable:
-  case Dest::List:
-  case Dest::ListLevel:
-  case Dest::LevelText:
-  case Dest::LevelNumbers:
-  case Dest::ListOverrideTable:
-  case Dest::ListOverride:
-    listWord(w, hasParam, p);
-    return;
-  case Dest::Pn:
-  case Dest::PnTextBefore:
-  case Dest::PnTextAfter:
-    pnWord(w, hasParam, p);
-    return;
-  default:
-    break;
-  }
-  if (w == "ansicpg") {
-    if (p > 0)
-      m_ansiCodePage = p;
-    return;
-  }
-  if (w == "deff") {
-    m_defaultFont = p;
-    return;
-  }
-  if (specialChar(w) || tableWord(w, hasParam, p))
-    return;
-  if (charWord(w, hasParam, p) || paraWord(w, hasParam, p))
-    return;
+  if (const Keyword* k = destinationKeywords(m_state.dest).find(w))
+    (this->*k->handler)(k->arg, hasParam, p);
 }
 
-bool Reader::destWord(QByteArrayView w)
+bool Reader::ignoreWord(int, bool, int)
 {
-  auto enter = [this](Dest d) {
-    flushRun();
-    m_state.dest = d;
-    return true;
-  };
-  if (w == "shppict")
-    return true; // the picture inside is read where it stands
-  if (w == "fonttbl")
-    return enter(Dest::FontTable);
-  if (w == "colortbl") {
-    m_colors.clear();
-    return enter(Dest::ColorTable);
-  }
-  if (w == "pict") {
-    m_pict = PictureBuild();
-    return enter(Dest::Picture);
-  }
-  if (w == "field") {
-    m_fields.push_back(FieldBuild());
-    return enter(Dest::Field);
-  }
-  if (w == "fldinst")
-    return enter(Dest::FieldInst);
-  if (w == "fldrslt") {
-    if (!m_fields.empty() && m_fields.back().isLink)
-      m_state.link = m_fields.back().target;
-    return enter(Dest::FieldResult);
-  }
-  if (w == "listtable")
-    return enter(Dest::ListTable);
-  if (w == "listoverridetable")
-    return enter(Dest::ListOverrideTable);
-  if (m_state.dest == Dest::ListTable && w == "list") {
-    m_listBuild = ListDef();
-    return enter(Dest::List);
-  }
-  if (m_state.dest == Dest::List && w == "listlevel") {
-    m_levelBuild = ListLevelDef();
-    return enter(Dest::ListLevel);
-  }
-  if (m_state.dest == Dest::ListLevel && w == "leveltext")
-    return enter(Dest::LevelText);
-  if (m_state.dest == Dest::ListLevel && w == "levelnumbers")
-    return enter(Dest::LevelNumbers);
-  if (m_state.dest == Dest::ListOverrideTable && w == "listoverride") {
-    m_overrideLs = 0;
-    m_overrideId = 0;
-    return enter(Dest::ListOverride);
-  }
-  if (w == "nesttableprops") {
-    m_nestPropsLevel = qBound(2, m_state.para.itap, kMaxTableLevel);
-    ensureTableLevel(m_nestPropsLevel);
-    m_tables[size_t(m_nestPropsLevel - 1)].def = RowDef();
-    return enter(Dest::NestTableProps);
-  }
-  if (w == "pn") {
-    m_state.pn = PnDef();
-    m_state.pn.active = true;
-    return enter(Dest::Pn);
-  }
-  if (w == "pntxtb" && m_state.dest == Dest::Pn)
-    return enter(Dest::PnTextBefore);
-  if (w == "pntxta" && m_state.dest == Dest::Pn)
-    return enter(Dest::PnTextAfter);
-  static const char* const skipped[] = {
-    "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-    "footnote", "annotation", "pntext", "listtext", "nonshppict", "nonesttables", "object", "xe", "tc", "txe",
-    "revtbl", "rxe", "objdata", "fldpriv", "bkmkstart", "bkmkend", "shpinst", "ftnsep", "ftnsepc", "aftnsep",
-    "aftnsepc", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "filetbl",
-    "mmathPr", "pgdsctbl", "rsidtbl", "generator", "userprops", "template", "atnid", "atnauthor", "atndate"};
-  for (const char* s : skipped) {
-    if (w == s) {
-      flushRun();
-      m_state.dest = Dest::Skip;
-      return true;
-    }
-  }
-  return false;
+  return true;
 }
 
-bool Reader::specialChar(QByteArrayView w)
+bool Reader::enterDestination(int dest, bool, int)
 {
-  if (m_state.dest != Dest::Text && m_state.dest != Dest::FieldResult)
+  flushRun();
+  m_state.dest = Dest(dest);
+  return true;
+}
+
+bool Reader::enterColorTable(int, bool, int)
+{
+  m_colors.clear();
+  return enterDestination(int(Dest::ColorTable), false, 0);
+}
+
+bool Reader::enterPicture(int, bool, int)
+{
+  m_pict = PictureBuild();
+  return enterDestination(int(Dest::Picture), false, 0);
+}
+
+bool Reader::enterField(int, bool, int)
+{
+  m_fields.push_back(FieldBuild());
+  return enterDestination(int(Dest::Field), false, 0);
+}
+
+bool Reader::enterFieldResult(int, bool, int)
+{
+  if (!m_fields.empty() && m_fields.back().isLink)
+    m_state.link = m_fields.back().target;
+  return enterDestination(int(Dest::FieldResult), false, 0);
+}
+
+bool Reader::enterList(int, bool, int)
+{
+  if (m_state.dest != Dest::ListTable)
     return false;
-  if (w == "par" || w == "sect") {
+  m_listBuild = ListDef();
+  return enterDestination(int(Dest::List), false, 0);
+}
+
+bool Reader::enterListLevel(int, bool, int)
+{
+  if (m_state.dest != Dest::List)
+    return false;
+  m_levelBuild = ListLevelDef();
+  return enterDestination(int(Dest::ListLevel), false, 0);
+}
+
+bool Reader::enterLevelPart(int dest, bool, int)
+{
+  return m_state.dest == Dest::ListLevel && enterDestination(dest, false, 0);
+}
+
+bool Reader::enterListOverride(int, bool, int)
+{
+  if (m_state.dest != Dest::ListOverrideTable)
+    return false;
+  m_overrideLs = 0;
+  m_overrideBuild = ListOverrideDef();
+  return enterDestination(int(Dest::ListOverride), false, 0);
+}
+
+bool Reader::enterOverrideLevel(int, bool, int)
+{
+  if (m_state.dest != Dest::ListOverride)
+    return false;
+  if (m_overrideBuild.starts.size() < 9)
+    m_overrideBuild.starts.append(-1);
+  m_overrideStartAt = false;
+  return enterDestination(int(Dest::OverrideLevel), false, 0);
+}
+
+bool Reader::enterNestedTableProps(int, bool, int)
+{
+  m_nestPropsLevel = qBound(2, m_state.para.itap, kMaxTableLevel);
+  ensureTableLevel(m_nestPropsLevel);
+  m_tables[size_t(m_nestPropsLevel - 1)].def = RowDef();
+  return enterDestination(int(Dest::NestTableProps), false, 0);
+}
+
+bool Reader::enterPn(int, bool, int)
+{
+  m_state.pn = PnDef();
+  m_state.pn.active = true;
+  return enterDestination(int(Dest::Pn), false, 0);
+}
+
+bool Reader::enterPnText(int dest, bool, int)
+{
+  return m_state.dest == Dest::Pn && enterDestination(dest, false, 0);
+}
+
+bool Reader::unicodeChar(int, bool, int p)
+{
+  if (m_skipCount > 0)
+    m_skipCount = 0;
+  const char16_t ch = char16_t(p < 0 ? p + 65536 : p);
+  appendChars(QString(QChar(ch)));
+  m_skipCount = m_state.uc;
+  return true;
+}
+
+bool Reader::unicodeSkipCount(int, bool, int p)
+{
+  m_state.uc = qBound(0, p, 10);
+  return true;
+}
+
+bool Reader::ansiCodePage(int, bool, int p)
+{
+  if (p > 0)
+    m_ansiCodePage = p;
+  return true;
+}
+
+bool Reader::defaultFont(int, bool, int p)
+{
+  m_defaultFont = p;
+  return true;
+}
+
+bool Reader::fontEntry(int, bool, int p)
+{
+  m_fontNo = p;
+  m_fontBuild = FontDef();
+  m_fontName.clear();
+  m_fontNameBytes.clear();
+  return true;
+}
+
+int Reader::fontNameCodePage() const
+{
+  return m_fontBuild.codePage > 0 ? m_fontBuild.codePage : codePageForCharset(m_fontBuild.charset);
+}
+
+bool Reader::fontCharset(int, bool, int p)
+{
+  m_fontBuild.charset = p;
+  return true;
+}
+
+bool Reader::fontCodePage(int, bool, int p)
+{
+  m_fontBuild.codePage = p;
+  return true;
+}
+
+bool Reader::colorComponent(int component, bool, int p)
+{
+  int* const parts[] = {&m_red, &m_green, &m_blue};
+  *parts[qBound(0, component, 2)] = qBound(0, p, 255);
+  m_colorSet = true;
+  return true;
+}
+
+bool Reader::paragraphMark(int, bool, int)
+{
+  if (!inText())
+    return false;
+  endParagraph();
+  return true;
+}
+
+// A section ends the paragraph it is in; one that follows a paragraph mark adds no empty paragraph.
+bool Reader::sectionEnd(int, bool, int)
+{
+  if (!inText())
+    return false;
+  flushBytes();
+  flushRun();
+  if (m_paraHasContent)
     endParagraph();
-    return true;
-  }
-  if (w == "line") {
-    if (m_options.lineBreaksAsParagraphs) {
-      endParagraph();
-    } else {
-      flushRun();
-      m_nextStartsLine = true;
-    }
-    return true;
-  }
-  if (w == "page") {
+  m_sectionPending = !m_state.para.inTable;
+  m_inFirstSection = false;
+  return true;
+}
+
+bool Reader::lineBreak(int, bool, int)
+{
+  if (!inText())
+    return false;
+  if (m_options.lineBreaksAsParagraphs) {
+    endParagraph();
+  } else {
     flushRun();
-    if (m_paraHasContent)
-      endParagraph();
-    m_nextStartsPage = true;
-    return true;
+    m_nextStartsLine = true;
   }
-  if (w == "tab") {
-    flushRun();
-    Item tab;
-    tab.kind = ItemKind::Tab;
-    tab.styleNo = textStyleFor(m_state.chr, false);
-    tab.tag = m_state.link;
-    addItem(std::move(tab));
-    return true;
-  }
-  static const struct { const char* word; char16_t ch; } chars[] = {
-    {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},
-    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002},
-    {"qmspace", 0x2005}, {"zwj", 0x200D}, {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}};
-  for (const auto& e : chars) {
-    if (w == e.word) {
-      appendChars(QString(QChar(e.ch)));
-      return true;
-    }
-  }
-  return false;
+  return true;
+}
+
+bool Reader::pageBreak(int, bool, int)
+{
+  if (!inText())
+    return false;
+  flushRun();
+  if (m_paraHasContent)
+    endParagraph();
+  m_nextStartsPage = true;
+  return true;
+}
+
+bool Reader::tabCharacter(int, bool, int)
+{
+  if (!inText())
+    return false;
+  flushRun();
+  Item tab;
+  tab.kind = ItemKind::Tab;
+  tab.styleNo = textStyleFor(m_state.chr, false);
+  tab.tag = m_state.link;
+  addItem(std::move(tab));
+  return true;
+}
+
+bool Reader::specialCharacter(int codePoint, bool, int)
+{
+  if (!inText())
+    return false;
+  appendChars(QString(QChar(char16_t(codePoint))));
+  return true;
 }
 
 ItemList& Reader::target()
@@ -594,7 +661,7 @@ void Reader::addItem(Item item)
   ItemList& items = target();
   if (!m_paraHasContent) {
     m_paraStart = items.size();
-    item.setStartsParagraph(m_nextStartsPage || m_state.para.pageBreakBefore);
+    item.setStartsParagraph(sectionStartsPage() || m_nextStartsPage || m_state.para.pageBreakBefore);
     m_nextStartsPage = false;
     m_nextStartsLine = false;
     m_paraHasContent = true;
@@ -648,15 +715,18 @@ void Reader::endParagraph(bool)
   for (qsizetype i = start; i < qsizetype(items.size()); ++i)
     items[size_t(i)].paraNo = paraNo;
   int listNo = -1, level = 0;
+  QPair<int, int> instance;
   if (m_state.para.ls > 0) {
     listNo = listStyleForLs(m_state.para.ls);
     level = qBound(0, m_state.para.ilvl, 8);
+    instance = listInstanceFor(m_state.para.ls, listNo);
   } else if (m_state.para.pnList >= 0) {
     listNo = m_state.para.pnList;
     level = qBound(0, m_state.pn.level > 0 ? m_state.pn.level - 1 : 0, 8);
+    instance = listInstanceFor(0, listNo);
   }
   if (listNo >= 0 && start < qsizetype(items.size()))
-    addMarker(items, start, listNo, level, paraNo);
+    addMarker(items, start, listNo, level, paraNo, instance);
   m_paraHasContent = false;
   m_nextStartsLine = false;
 }

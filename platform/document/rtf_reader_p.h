@@ -5,15 +5,18 @@
 #include "platform/document/rtf_reader.h"
 
 #include <QHash>
+#include <QPair>
 #include <QList>
 #include <QSet>
 
+#include <string_view>
 #include <vector>
 
 namespace qv::doc::rtf {
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Field, FieldInst, FieldResult, Picture, ListTable, List,
-                  ListLevel, LevelText, LevelNumbers, ListOverrideTable, ListOverride, NestTableProps, Pn, PnTextBefore, PnTextAfter };
+                  ListLevel, LevelText, LevelNumbers, ListOverrideTable, ListOverride, OverrideLevel, NestTableProps, Pn,
+                  PnTextBefore, PnTextAfter, StyleSheet };
 
 struct CharProps {
   int font = -1;
@@ -58,6 +61,8 @@ struct ParaProps {
   int itap = 0;
   int ls = 0, ilvl = 0;
   int pnList = -1; // list style made from \pn, -1 none
+  int style = -1;  // \s: the style sheet's paragraph style
+  int outline = 0; // \outlinelevel + 1; 0 none
 };
 
 // Old-style \pn numbering of one paragraph, collected while its group is read.
@@ -117,6 +122,31 @@ struct ListDef {
   QList<ListLevelDef> levels;
 };
 
+// A \listoverride: the list it numbers, and the levels whose start it overrides (-1: not overridden).
+struct ListOverrideDef {
+  int listId = 0;
+  QList<int> starts;
+};
+
+// Numbering of one list as the file means it: a list definition, or an override that starts it afresh, or the
+// old-style numbering of one list style. Numbers of levels not yet started are 0.
+struct ListInstance {
+  int numbers[9] = {};
+};
+
+// A paragraph style of the style sheet, as far as the reader uses it.
+struct StyleDef {
+  QString name;
+  int outline = 0; // \outlinelevel + 1
+};
+
+// Page size and margins in twips as the file states them; -1 where it does not.
+struct PageDef {
+  int width = -1, height = -1;
+  int margins[4] = {-1, -1, -1, -1}; // left, right, top, bottom
+  bool stated() const;
+};
+
 struct GroupState {
   Dest dest = Dest::Text;
   CharProps chr;
@@ -147,9 +177,43 @@ struct FieldBuild {
 
 constexpr int kMaxTableLevel = 16;
 
+// RTF measures are twips; the model's are pixels at 96 per inch, rounded half away from zero.
+inline int twipsToPixels(int twips)
+{
+  return int((qint64(twips) * 96 + (twips >= 0 ? 720 : -720)) / 1440);
+}
+
 // The target of a HYPERLINK field instruction (\l "anchor" becomes "#anchor"), CR and LF removed.
 QString parseHyperlinkTarget(const QString& inst);
 constexpr int kMaxCells = 1000;
+
+class Reader;
+
+// What a control word does: the handler of its keyword, called with the keyword's argument, whether the word
+// carried a parameter and the parameter. False: the word did not apply where it stood.
+using KeywordHandler = bool (Reader::*)(int arg, bool hasParam, int param);
+
+struct Keyword {
+  std::string_view word;
+  KeywordHandler handler;
+  int arg = 0;
+};
+
+// The keywords one kind of destination understands, sorted by word for a binary search.
+struct KeywordTable {
+  const Keyword* first = nullptr;
+  const Keyword* last = nullptr;
+  const Keyword* find(QByteArrayView word) const;
+};
+
+// Keywords understood in every destination but a skipped one (\u, \uc and the words that open destinations),
+// and the keywords of the destination the reader is in.
+KeywordTable anyDestinationKeywords();
+KeywordTable destinationKeywords(Dest dest);
+
+enum class CharFlag { Bold, Italic, Underline, Strike, Caps, Hidden };
+enum class ParaFlag { Keep, KeepNext, PageBreakBefore, Rtl, InTable };
+enum class ParaMeasure { LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing };
 
 class Reader {
 public:
@@ -157,7 +221,7 @@ public:
   RtfReadResult run();
 
 private:
-  friend struct Access;
+  friend struct Keywords;
   // core
   void parse();
   void controlWord(QByteArrayView word, bool hasParam, int param);
@@ -167,13 +231,10 @@ private:
   void flushBytes();
   void flushRun();
   void endParagraph(bool newPageNext = false);
-  bool charWord(QByteArrayView w, bool hasParam, int p);
-  bool paraWord(QByteArrayView w, bool hasParam, int p);
-  bool destWord(QByteArrayView w);
-  bool specialChar(QByteArrayView w);
   void pushGroup();
   void popGroup();
   int codePage() const;
+  int fontNameCodePage() const;
   void warn(const QString& w);
   void fail(const QString& e);
   int textStyleFor(const CharProps& c, bool jump);
@@ -181,17 +242,123 @@ private:
   Color colorAt(int index, Color fallback) const;
   ItemList& target();
   void addItem(Item item);
+  bool inText() const { return m_state.dest == Dest::Text || m_state.dest == Dest::FieldResult; }
+
+  // Keyword handlers (see KeywordHandler), by topic. Destinations:
+  bool ignoreWord(int, bool, int);
+  bool enterDestination(int dest, bool, int);
+  bool enterColorTable(int, bool, int);
+  bool enterPicture(int, bool, int);
+  bool enterField(int, bool, int);
+  bool enterFieldResult(int, bool, int);
+  bool enterList(int, bool, int);
+  bool enterListLevel(int, bool, int);
+  bool enterLevelPart(int dest, bool, int);
+  bool enterListOverride(int, bool, int);
+  bool enterNestedTableProps(int, bool, int);
+  bool enterPn(int, bool, int);
+  bool enterPnText(int dest, bool, int);
+  bool enterOverrideLevel(int, bool, int);
+  // Unicode characters, document defaults, font and colour tables:
+  bool unicodeChar(int, bool, int p);
+  bool unicodeSkipCount(int, bool, int p);
+  bool ansiCodePage(int, bool, int p);
+  bool defaultFont(int, bool, int p);
+  bool fontEntry(int, bool, int p);
+  bool fontCharset(int, bool, int p);
+  bool fontCodePage(int, bool, int p);
+  bool colorComponent(int component, bool, int p);
+  // Style sheet, sections and the page:
+  bool styleNumber(int kind, bool, int p);
+  bool styleOutline(int, bool, int p);
+  bool paraStyleRef(int, bool, int p);
+  bool paraOutline(int, bool, int p);
+  bool sectionEnd(int, bool, int);
+  bool sectionDefaults(int, bool, int);
+  bool sectionBreak(int newPage, bool, int);
+  bool pageMeasure(int which, bool, int p);
+  // Special characters and breaks (text destinations only):
+  bool paragraphMark(int, bool, int);
+  bool lineBreak(int, bool, int);
+  bool pageBreak(int, bool, int);
+  bool tabCharacter(int, bool, int);
+  bool specialCharacter(int codePoint, bool, int);
+  // Character formatting:
+  template <class T>
+  bool setCharProperty(T& field, T value);
+  bool charPlain(int, bool, int);
+  bool charFont(int, bool, int p);
+  bool charSize(int, bool hasParam, int p);
+  bool charFlag(int flag, bool hasParam, int p);
+  bool charFlagOff(int flag, bool, int);
+  bool charColor(int, bool, int p);
+  bool charBackground(int, bool, int p);
+  bool charVerticalShift(int percent, bool, int);
+  bool charRaise(int direction, bool hasParam, int p);
+  bool charScale(int, bool hasParam, int p);
+  bool charSpacing(int twipsPerUnit, bool, int p);
+  bool charRtl(int rtl, bool, int);
+  // Paragraph formatting, borders and tabs:
+  bool paraDefaults(int, bool, int);
+  bool paraAlign(int align, bool, int);
+  bool paraMeasure(int measure, bool, int p);
+  bool paraLineMultiple(int, bool hasParam, int p);
+  bool paraFlag(int flag, bool hasParam, int p);
+  bool paraFlagOff(int flag, bool, int);
+  bool paraNesting(int, bool, int p);
+  bool paraShading(int, bool, int p);
+  bool paraList(int, bool, int p);
+  bool paraListLevel(int, bool, int p);
+  bool paraBox(int, bool, int);
+  bool borderSide(int kindAndSide, bool, int);
+  bool borderStyle(int style, bool, int);
+  bool borderNone(int, bool, int);
+  bool borderWidth(int, bool, int p);
+  bool borderColor(int, bool, int p);
+  bool tabStop(int, bool, int p);
+  bool tabAlign(int align, bool, int);
+  bool tabLeader(int leader, bool, int);
+  // Tables:
+  bool cellEnd(int outermost, bool, int);
+  bool rowEnd(int outermost, bool, int);
+  bool rowDefaults(int, bool, int);
+  bool cellRightEdge(int, bool, int p);
+  bool rowLeftEdge(int, bool, int p);
+  bool rowPadding(int, bool, int p);
+  bool cellMerge(int kind, bool, int);
+  bool cellShading(int, bool, int p);
+  bool cellVerticalAlign(int align, bool, int);
+  // Pictures, list tables, old-style numbering:
+  bool pictureKind(int kind, bool, int);
+  bool pictureSize(int which, bool, int p);
+  bool pictureScale(int axis, bool, int p);
+  bool listId(int, bool, int p);
+  bool levelFormat(int, bool, int p);
+  bool levelStart(int, bool, int p);
+  bool levelIndent(int first, bool, int p);
+  bool levelFont(int, bool, int p);
+  bool overrideListNumber(int, bool, int p);
+  bool overrideStartAt(int, bool, int);
+  bool pnLevelKind(int bullet, bool, int);
+  bool pnLevel(int, bool, int p);
+  bool pnType(int type, bool, int);
+  bool pnStart(int, bool, int p);
+  bool pnIndent(int, bool, int p);
+  bool pnFont(int, bool, int p);
+
   // objects (pictures, fields, lists)
-  void pictWord(QByteArrayView w, bool hasParam, int p);
   void endPicture();
   void fieldEnd();
-  void listWord(QByteArrayView w, bool hasParam, int p);
-  void pnWord(QByteArrayView w, bool hasParam, int p);
   int listStyleForLs(int ls);
   int listStyleForPn(const PnDef& pn);
-  void addMarker(ItemList& items, qsizetype at, int listNo, int level, int paraNo);
+  QPair<int, int> listInstanceFor(int ls, int listNo) const;
+  void addMarker(ItemList& items, qsizetype at, int listNo, int level, int paraNo, QPair<int, int> instance);
+  // style sheet and page
+  void styleEntryEnd();
+  int headingLevelOf(const ParaProps& p) const;
+  bool sectionStartsPage();
+  void applyPageSettings();
   // tables
-  bool tableWord(QByteArrayView w, bool hasParam, int p);
   void ensureTableLevel(int level);
   void closeTablesAbove(int level);
   void endCell(int level);
@@ -215,6 +382,8 @@ private:
   QHash<int, FontDef> m_fonts;
   int m_fontNo = -1;
   FontDef m_fontBuild;
+  QByteArray m_fontNameBytes; // 8-bit name text of the font entry being read
+  QString m_fontName;         // its text before a \u
   QList<Color> m_colors;
   int m_red = 0, m_green = 0, m_blue = 0;
   bool m_colorSet = false;
@@ -238,12 +407,27 @@ private:
   int m_linkDepth = 0;
 
   QList<ListDef> m_lists;
-  QHash<int, int> m_overrides;   // \ls number → \listid
+  QHash<int, ListOverrideDef> m_overrides; // \ls number → its override
   QHash<int, int> m_lsStyles;    // \ls number → list style index
   QHash<QByteArray, int> m_pnStyles;
   ListDef m_listBuild;
   ListLevelDef m_levelBuild;
-  int m_overrideLs = 0, m_overrideId = 0;
+  int m_overrideLs = 0;
+  ListOverrideDef m_overrideBuild;
+  bool m_overrideStartAt = false; // \listoverridestartat seen in the \lfolevel being read
+  QHash<QPair<int, int>, ListInstance> m_listInstances; // (kind, number) → numbering so far
+  QHash<QPair<int, int>, int> m_shownNumbers;           // (list style, level) → the number the model shows last
+
+  QHash<int, StyleDef> m_styles; // style sheet: \s number → style
+  int m_styleNo = 0;
+  StyleDef m_styleBuild;
+  QByteArray m_styleNameBytes;
+
+  PageDef m_page;        // document-wide \paperw, \margl, …
+  PageDef m_sectionPage; // the first section's \pgwsxn, \marglsxn, …
+  bool m_inFirstSection = true;
+  bool m_sectionPending = false;  // a \sect ended the last paragraph
+  bool m_sectionNewPage = true;   // the section after it starts a page (\sbkpage, the default)
 
   std::vector<TableBuild> m_tables; // index 0 = level 1
   RowDef m_row1Def;

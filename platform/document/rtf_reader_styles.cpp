@@ -4,15 +4,6 @@
 
 namespace qv::doc::rtf {
 
-namespace {
-
-int twipsToPixels(int twips)
-{
-  return int((qint64(twips) * 96 + (twips >= 0 ? 720 : -720)) / 1440);
-}
-
-} // namespace
-
 Color Reader::colorAt(int index, Color fallback) const
 {
   if (index <= 0 || index >= m_colors.size())
@@ -106,10 +97,12 @@ int Reader::paraStyleFor(const ParaProps& p)
   s.tabs.clear();
   for (const TabDef& t : p.tabs)
     s.tabs.append({TabAlign(qBound(0, t.align, 2)), twipsToPixels(t.twips), t.leader});
-  QByteArray key;
+  const int heading = headingLevelOf(p);
+  s.styleName = heading > 0 ? headingStyleName(heading) : QStringLiteral("Paragraph Style");
+  QByteArray key = QByteArray::number(heading) + ':';
   {
     // Formatting of the style decides; a key over the values avoids comparing against every style.
-    key = QByteArray::number(int(s.alignment)) + ',' + QByteArray::number(s.leftIndent) + ','
+    key += QByteArray::number(int(s.alignment)) + ',' + QByteArray::number(s.leftIndent) + ','
           + QByteArray::number(s.rightIndent) + ',' + QByteArray::number(s.firstIndent) + ','
           + QByteArray::number(s.spaceBefore) + ',' + QByteArray::number(s.spaceAfter) + ','
           + QByteArray::number(s.lineSpacing) + ',' + QByteArray::number(int(s.lineSpacingType)) + ','
@@ -134,7 +127,6 @@ int Reader::paraStyleFor(const ParaProps& p)
     }
   }
   if (index < 0) {
-    s.styleName = QStringLiteral("Paragraph Style");
     s.standard = false;
     m_doc.styles.paraStyles.append(s);
     index = int(styles.size()) - 1;

@@ -7,11 +7,6 @@ namespace qv::doc::rtf {
 
 namespace {
 
-int pixels(int twips)
-{
-  return int((qint64(twips) * 96 + (twips >= 0 ? 720 : -720)) / 1440);
-}
-
 // Where a placed cell starts in the column grid and how far it reaches.
 struct Placed {
   int row = 0, col = 0, colSpan = 1;
@@ -28,72 +23,74 @@ RowDef& Reader::rowDefForWord()
   return m_row1Def;
 }
 
-bool Reader::tableWord(QByteArrayView w, bool hasParam, int p)
+bool Reader::cellEnd(int outermost, bool, int)
 {
-  if (w == "cell" || w == "nestcell") {
-    const int level = w == "cell" ? 1 : qBound(2, m_state.para.itap, kMaxTableLevel);
-    if (w == "cell" && !m_state.para.inTable)
-      m_state.para.inTable = true;
-    endCell(level);
-    return true;
-  }
-  if (w == "row" || w == "nestrow") {
-    endRow(w == "row" ? 1 : qMax(2, m_nestPropsLevel > 0 ? m_nestPropsLevel : m_state.para.itap));
-    return true;
-  }
-  if (w == "trowd") {
-    RowDef& def = rowDefForWord();
-    def = RowDef();
-    m_borderKind = 0;
-    return true;
-  }
+  if (outermost)
+    m_state.para.inTable = true;
+  endCell(outermost ? 1 : qBound(2, m_state.para.itap, kMaxTableLevel));
+  return true;
+}
+
+bool Reader::rowEnd(int outermost, bool, int)
+{
+  endRow(outermost ? 1 : qMax(2, m_nestPropsLevel > 0 ? m_nestPropsLevel : m_state.para.itap));
+  return true;
+}
+
+bool Reader::rowDefaults(int, bool, int)
+{
+  rowDefForWord() = RowDef();
+  m_borderKind = 0;
+  return true;
+}
+
+bool Reader::cellRightEdge(int, bool, int p)
+{
   RowDef& def = rowDefForWord();
-  if (w == "cellx") {
-    if (def.cells.size() < kMaxCells) {
-      def.pending.rightTwips = qBound(-31680, p, 31680 * 4);
-      def.cells.append(def.pending);
-    } else {
-      warn(QStringLiteral("rows with more than %1 cells were cut").arg(kMaxCells));
-    }
-    def.pending = CellDef();
-    m_borderKind = 0;
-    return true;
+  if (def.cells.size() < kMaxCells) {
+    def.pending.rightTwips = qBound(-31680, p, 31680 * 4);
+    def.cells.append(def.pending);
+  } else {
+    warn(QStringLiteral("rows with more than %1 cells were cut").arg(kMaxCells));
   }
-  if (w == "trleft") {
-    def.leftTwips = qBound(-31680, p, 31680);
-    return true;
-  }
-  if (w == "trpaddl") {
-    def.paddingTwips = qBound(0, p, 31680);
-    return true;
-  }
-  if (w == "clmgf" || w == "clmrg" || w == "clvmgf" || w == "clvmrg") {
-    (w == "clmgf" ? def.pending.hMergeFirst : w == "clmrg" ? def.pending.hMerged
-     : w == "clvmgf"                         ? def.pending.vMergeFirst
-                                             : def.pending.vMerged) = true;
-    return true;
-  }
-  if (w == "clcbpat") {
-    def.pending.color = p;
-    return true;
-  }
-  if (w == "clvertalt" || w == "clvertalc" || w == "clvertalb") {
-    def.pending.vAlign = w == "clvertalt" ? 0 : w == "clvertalc" ? 1 : 2;
-    return true;
-  }
-  static const char* const cellSides[] = {"clbrdrl", "clbrdrr", "clbrdrt", "clbrdrb"};
-  static const char* const rowSides[] = {"trbrdrl", "trbrdrr", "trbrdrt", "trbrdrb"};
-  for (int s = 0; s < 4; ++s) {
-    if (w == cellSides[s] || w == rowSides[s]) {
-      m_borderKind = w == cellSides[s] ? 2 : 3;
-      m_borderSide = s;
-      BorderDef* b = borderTarget();
-      b->present = true;
-      b->style = 1;
-      return true;
-    }
-  }
-  return false;
+  def.pending = CellDef();
+  m_borderKind = 0;
+  return true;
+}
+
+bool Reader::rowLeftEdge(int, bool, int p)
+{
+  rowDefForWord().leftTwips = qBound(-31680, p, 31680);
+  return true;
+}
+
+bool Reader::rowPadding(int, bool, int p)
+{
+  rowDefForWord().paddingTwips = qBound(0, p, 31680);
+  return true;
+}
+
+// kind: 0 first of a horizontal merge, 1 merged into the cell before, 2 first of a vertical merge, 3 merged into
+// the cell above.
+bool Reader::cellMerge(int kind, bool, int)
+{
+  CellDef& cell = rowDefForWord().pending;
+  bool CellDef::*const flags[] = {&CellDef::hMergeFirst, &CellDef::hMerged, &CellDef::vMergeFirst,
+                                  &CellDef::vMerged};
+  cell.*flags[qBound(0, kind, 3)] = true;
+  return true;
+}
+
+bool Reader::cellShading(int, bool, int p)
+{
+  rowDefForWord().pending.color = p;
+  return true;
+}
+
+bool Reader::cellVerticalAlign(int align, bool, int)
+{
+  rowDefForWord().pending.vAlign = align;
+  return true;
 }
 
 void Reader::ensureTableLevel(int level)
@@ -210,7 +207,7 @@ Item Reader::buildTable(TableBuild& build)
       placed.push_back(p);
     }
     if (row.def.paddingTwips >= 0)
-      table.cellPadding = pixels(row.def.paddingTwips);
+      table.cellPadding = twipsToPixels(row.def.paddingTwips);
   }
   bool anyBorder = false;
   for (const Placed& p : placed) {
@@ -237,12 +234,12 @@ Item Reader::buildTable(TableBuild& build)
     cell.color = colorAt(p.def->color, clNone);
     cell.vAlign = p.def->vAlign;
     const int left = p.col < int(edges.size()) ? edges[size_t(p.col)] : 0;
-    cell.bestWidth = qMax(1, pixels(p.def->rightTwips - left));
+    cell.bestWidth = qMax(1, twipsToPixels(p.def->rightTwips - left));
     for (int s = 0; s < 4; ++s) {
       const BorderDef& b = p.def->borders[s];
       if (b.present) {
         anyBorder = true;
-        table.cellBorderWidth = qMax(table.cellBorderWidth, qMax(1, pixels(b.widthTwips)));
+        table.cellBorderWidth = qMax(table.cellBorderWidth, qMax(1, twipsToPixels(b.widthTwips)));
         table.cellBorderColor = colorAt(b.color, clWindowText);
       }
     }

@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace qv::doc {
 namespace rtfw {
 
@@ -146,10 +148,29 @@ void Writer::writeHeader()
   for (Color c : m_colors)
     m_out += "\\red" + num(c & 0xFF) + "\\green" + num((c >> 8) & 0xFF) + "\\blue" + num((c >> 16) & 0xFF) + ';';
   m_out += "}\n";
+  writeStyleSheet();
   writeListTable();
   if (m_options.extraCodes)
     m_out += m_options.extraCodes(RtfArea::Document);
   m_out += '\n';
+}
+
+// Heading paragraphs refer to styles named as every word processor names them, so they read back as headings.
+void Writer::writeStyleSheet()
+{
+  QList<int> levels;
+  for (const TParaInfo& p : m_doc.styles.paraStyles) {
+    if (const int level = headingLevel(p); level > 0 && !levels.contains(level))
+      levels.append(level);
+  }
+  if (levels.isEmpty())
+    return;
+  std::sort(levels.begin(), levels.end());
+  m_out += "{\\stylesheet{\\s0 Normal;}";
+  for (int level : levels)
+    m_out += "{\\s" + num(level) + "\\outlinelevel" + num(level - 1) + "\\sbasedon0\\snext0 "
+             + headingStyleName(level).toLatin1() + ";}";
+  m_out += "}\n";
 }
 
 void Writer::writeListTable()
@@ -201,6 +222,16 @@ void Writer::writeListTable()
   m_out += "}\n{\\*\\listoverridetable";
   for (int i = 0; i < lists.size(); ++i)
     m_out += "{\\listoverride\\listid" + num(i + 1) + "\\listoverridecount0\\ls" + num(i + 1) + "}";
+  for (qsizetype k = 0; k < m_restarts.size(); ++k) {
+    const Restart& r = m_restarts[k];
+    m_out += "{\\listoverride\\listid" + num(r.listNo + 1) + "\\listoverridecount" + num(r.level + 1);
+    const auto& levels = lists[r.listNo].levels;
+    for (int l = 0; l <= r.level; ++l) {
+      const int start = l == r.level ? r.startFrom : (l < levels.size() ? levels[l].startFrom : 1);
+      m_out += "{\\lfolevel\\listoverridestartat\\levelstartat" + num(start) + "}";
+    }
+    m_out += "\\ls" + num(int(lists.size() + k + 1)) + "}";
+  }
   m_out += "}\n";
 }
 
@@ -274,6 +305,8 @@ void Writer::writeParagraph(const ItemList& items, size_t first, size_t end, int
 void Writer::writeParaProps(const TParaInfo& p)
 {
   static const char* const align[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+  if (const int level = headingLevel(p))
+    m_out += "\\s" + num(level) + "\\outlinelevel" + num(level - 1);
   m_out += align[qBound(0, int(p.alignment), 3)];
   if (p.leftIndent)
     m_out += "\\li" + num(p.leftIndent * 15);
@@ -417,6 +450,18 @@ void Writer::writeRun(const Item& item)
   }
 }
 
+int Writer::listOverrideFor(const Item& marker, int level)
+{
+  const TRVListLevel& lv = m_doc.styles.listStyles[marker.listNo].levels[level];
+  const bool used = m_listUsed.value(marker.listNo);
+  m_listUsed.insert(marker.listNo, true);
+  if (marker.reset && (used || marker.startFrom != lv.startFrom)) {
+    m_restarts.append({marker.listNo, level, marker.startFrom});
+    m_currentLs.insert(marker.listNo, int(m_doc.styles.listStyles.size() + m_restarts.size()));
+  }
+  return m_currentLs.value(marker.listNo, marker.listNo + 1);
+}
+
 void Writer::writeListText(const Item& marker)
 {
   const auto& lists = m_doc.styles.listStyles;
@@ -436,7 +481,7 @@ void Writer::writeListText(const Item& marker)
     numbers.append(found == m_counters.end() ? list.levels[l].startFrom : found->second);
   }
   const TRVListLevel& lv = list.levels[level];
-  m_out += "\\ls" + num(marker.listNo + 1) + "\\ilvl" + num(level) + "{\\listtext\\pard\\plain ";
+  m_out += "\\ls" + num(listOverrideFor(marker, level)) + "\\ilvl" + num(level) + "{\\listtext\\pard\\plain ";
   writeText(markerText(lv, numbers));
   m_out += "\\tab}";
 }

@@ -21,7 +21,9 @@ private:
   int fontIndex(const QString& name, int charset);
   int colorIndex(Color c);
   void writeHeader();
+  void writeStyleSheet();
   void writeListTable();
+  int listOverrideFor(const Item& marker, int level);
   void writeItems(const ItemList& items, int level);
   void writeParagraph(const ItemList& items, size_t first, size_t end, int level, bool lastInCell);
   void writeParaProps(const TParaInfo& p);
@@ -41,6 +43,16 @@ private:
   QList<QPair<QString, int>> m_fonts;
   QList<Color> m_colors;
   std::map<std::pair<int, int>, int> m_counters; // (list, level) → last number written
+  // A list that starts again (a marker that resets its numbering) is a list override of its own, so readers
+  // number it afresh: its list, the level restarted and the number it starts from.
+  struct Restart {
+    int listNo = 0;
+    int level = 0;
+    int startFrom = 1;
+  };
+  QList<Restart> m_restarts;
+  QHash<int, int> m_currentLs; // list → the \ls its markers refer to now
+  QHash<int, bool> m_listUsed;
 };
 
 // Text of a list marker for the given counters, as a reader without list support would show it.

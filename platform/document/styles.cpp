@@ -26,6 +26,8 @@ bool TFontInfo::hasSameFormatting(const TFontInfo& o) const
 
 bool TParaInfo::hasSameFormatting(const TParaInfo& o) const
 {
+  if (headingLevel(*this) != headingLevel(o))
+    return false;
   TParaInfo a = withoutBookkeeping(*this), b = withoutBookkeeping(o);
   a.modifiedProperties1 = b.modifiedProperties1 = 0;
   a.modifiedProperties2 = b.modifiedProperties2 = 0;
@@ -37,6 +39,25 @@ bool TParaInfo::hasSameFormatting(const TParaInfo& o) const
 bool TRVListInfo::hasSameFormatting(const TRVListInfo& o) const
 {
   return levels == o.levels && oneLevelPreview == o.oneLevelPreview;
+}
+
+int headingLevelOfName(const QString& styleName)
+{
+  static const QLatin1String prefix("heading ");
+  if (styleName.size() != prefix.size() + 1 || !styleName.startsWith(prefix, Qt::CaseInsensitive))
+    return 0;
+  const int level = styleName.back().digitValue();
+  return level >= 1 && level <= 9 ? level : 0;
+}
+
+int headingLevel(const TParaInfo& s)
+{
+  return headingLevelOfName(s.styleName);
+}
+
+QString headingStyleName(int level)
+{
+  return QStringLiteral("heading %1").arg(level);
 }
 
 StyleSheet defaultStyleSheet()

@@ -182,6 +182,13 @@ struct StyleSheet {
   bool operator==(const StyleSheet&) const = default;
 };
 
+// The level of a heading paragraph style, named "heading 1" … "heading 9" as word processors name them (in any
+// case); 0 for any other style. A heading's name is part of its formatting: it stays a heading through style
+// merges and exports as one.
+int headingLevel(const TParaInfo& s);
+int headingLevelOfName(const QString& styleName);
+QString headingStyleName(int level);
+
 // The style sheet an empty editor starts with: one text style and one paragraph style.
 StyleSheet defaultStyleSheet();
 

@@ -45,6 +45,32 @@ bool isValidUtf8(QByteArrayView b)
   return !decoder.hasError();
 }
 
+// Bytes are UTF-8 with a few bad ones when they hold well-formed multi-byte sequences and at most as many
+// bytes that fit none: 8-bit ANSI text almost never forms such a sequence, while one damaged byte in a UTF-8
+// page leaves all the others intact.
+bool isMostlyUtf8(QByteArrayView b)
+{
+  qsizetype sequences = 0, bad = 0;
+  for (qsizetype i = 0; i < b.size();) {
+    const uchar c = uchar(b[i]);
+    const int length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
+                                    : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    int k = 1;
+    while (length > 1 && k < length && i + k < b.size() && (uchar(b[i + k]) & 0xC0) == 0x80)
+      ++k;
+    if (length == 1) {
+      ++i;
+    } else if (length > 1 && k == length) {
+      ++sequences;
+      i += length;
+    } else {
+      ++bad;
+      i += qMax(1, k);
+    }
+  }
+  return sequences > 0 && bad <= sequences;
+}
+
 QString decodeText(QByteArrayView b, TextEncoding e, int codePage)
 {
   switch (e) {
@@ -109,13 +135,14 @@ QString decodeHtmlBytes(QByteArrayView bytes, int ansiCodePage)
   const TextEncoding guess = detectTextEncoding(bytes);
   if (guess != TextEncoding::Utf8 && guess != TextEncoding::Ansi)
     return decodeText(bytes, guess, ansiCodePage);
-  // Without a declaration Qt answers UTF-8. Bytes that are not UTF-8 then read as ANSI, which also mends the
-  // usual mislabel; any other declared charset is trusted even past a byte it leaves undefined.
+  // Without a declaration Qt answers UTF-8. Bytes that are not UTF-8 at all then read as ANSI, which also mends
+  // the usual mislabel; UTF-8 with a damaged byte keeps its letters and loses only that byte. Any other
+  // declared charset is trusted even past a byte it leaves undefined.
   QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
   if (!declared.isValid())
     return decodeText(bytes, guess, ansiCodePage);
   QString text = declared.decode(bytes);
-  if (declared.hasError() && qstricmp(declared.name(), "UTF-8") == 0)
+  if (declared.hasError() && qstricmp(declared.name(), "UTF-8") == 0 && !isMostlyUtf8(bytes))
     return decodeText(bytes, guess, ansiCodePage);
   return text;
 }
@@ -179,10 +206,10 @@ struct TextWriter {
     return rtfw::markerText(list.levels[level], numbers) + QLatin1Char('\t');
   }
 
-  // A cell's content on one line: paragraphs joined by blanks.
+  // A cell's paragraphs on lines of their own: a cell may hold a whole page.
   QString cellText(const ItemList& items)
   {
-    TextWriter inner{doc, QStringLiteral(" "), {}, {}};
+    TextWriter inner{doc, newline, {}, {}};
     inner.items(items);
     return inner.out.trimmed();
   }

@@ -27,7 +27,8 @@ struct TextReadResult {
 TextEncoding detectTextEncoding(QByteArrayView bytes);
 
 // The text of an HTML page's bytes: a BOM or UTF-16 by its zero bytes first, then the charset the page declares
-// in a meta tag when the bytes fit it, else valid UTF-8, else ANSI in `ansiCodePage` (0: the system's).
+// in a meta tag, else UTF-8. Bytes declared (or taken) as UTF-8 that are not read as ANSI in `ansiCodePage`
+// (0: the system's) when they hold no UTF-8 sequence at all; a few damaged bytes in UTF-8 text become U+FFFD.
 QString decodeHtmlBytes(QByteArrayView bytes, int ansiCodePage = 0);
 
 // Appends one paragraph per line (CR LF, LF or a lone CR ends a line; a final line end adds no empty paragraph)
@@ -42,7 +43,7 @@ struct TextWriteOptions {
 };
 
 // Paragraphs become lines, tab items tab characters, list markers their text and a tab, table rows lines of
-// tab-separated cells (a cell's paragraphs joined by blanks). Pictures and lines are left out.
+// tab-separated cells (a cell's paragraphs each on a line of its own). Pictures and lines are left out.
 QString documentPlainText(const Document& doc, const QString& newline = QStringLiteral("\n"));
 QByteArray plainTextBytes(const Document& doc, const TextWriteOptions& options = {});
 bool writePlainText(const Document& doc, QIODevice& device, const TextWriteOptions& options = {},

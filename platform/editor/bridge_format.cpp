@@ -152,6 +152,10 @@ void renderParaStyle(const TParaInfo& s, QTextBlockFormat& f)
                        : s.biDiMode == BiDiMode::LeftToRight ? Qt::LeftToRight
                                                              : Qt::LayoutDirectionAuto);
   f.setTabPositions(qtTabs(s.tabs));
+  if (const int level = headingLevel(s))
+    f.setHeadingLevel(level);
+  else
+    f.clearProperty(QTextFormat::HeadingLevel);
 }
 
 TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
@@ -190,6 +194,10 @@ TParaInfo paraStyleFromFormat(const TParaInfo& base, const QTextBlockFormat& f)
   }
   if (f.hasProperty(QTextFormat::TabPositions) && f.tabPositions() != g.tabPositions()) {
     s.tabs = modelTabs(f.tabPositions());
+  }
+  if (f.headingLevel() != g.headingLevel()) {
+    const int level = qBound(0, f.headingLevel(), 9);
+    s.styleName = level > 0 ? headingStyleName(level) : TParaInfo().styleName;
   }
   return s;
 }

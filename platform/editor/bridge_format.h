@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/document/document.h"
+#include "platform/report/text_properties.h"
 
 #include <QColor>
 #include <QMetaType>
@@ -32,9 +33,10 @@ enum : int {
   DocumentShell,                                // Document without items (root frame)
   TextTab,                                      // bool: a tab character that belongs to a text item
   CellEmpty,                                    // bool: the cell held no items (its initial content)
-  ListStart,                                    // int: the number a list starts from
+  ListStart = TextProperty::ListStart,          // int: the number a list starts from (the report counts from it)
   BlockSerial,                                  // int: tells a block made by the bridge from Qt's copies of it
 };
+static_assert(ListStart == StyleNo + 13, "bridge properties keep their numbers");
 }
 
 // Object type of an item the editor shows as an inline object (hotspot, bullet, control, inline line, an

@@ -98,6 +98,7 @@ private:
   const BridgeOptions& m_o;
   Document& m_out;
   QSet<int> m_markerSerials;
+  QSet<QPair<int, int>> m_numberedLists; // (list style, level) that markers have numbered already
 };
 
 int Reader::findOrAppend(const TFontInfo& s)
@@ -216,6 +217,7 @@ Item Reader::markerItem(const QTextBlock& b)
       const int serial = b.blockFormat().intProperty(BridgeProperty::BlockSerial);
       if (serial == 0 || !m_markerSerials.contains(serial)) {
         m_markerSerials.insert(serial);
+        m_numberedLists.insert({shell->listNo, shell->level});
         return *shell;
       }
       // Enter copies a block's format into the new block: the new item continues the list and owns none of
@@ -234,7 +236,10 @@ Item Reader::markerItem(const QTextBlock& b)
   m.listNo = listStyleFor(lf);
   m.level = qBound(0, lf.indent() - 1, 8);
   m.startFrom = listStart(lf);
-  m.reset = list->itemNumber(b) == 0 && listStart(lf) != 1;
+  // A list of its own (a second <ol>) starts again even where an earlier one of the same style numbered on.
+  const QPair<int, int> numbered(m.listNo, m.level);
+  m.reset = list->itemNumber(b) == 0 && (listStart(lf) != 1 || m_numberedLists.contains(numbered));
+  m_numberedLists.insert(numbered);
   return m;
 }
 

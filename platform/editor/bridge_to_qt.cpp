@@ -279,11 +279,39 @@ void Writer::addToList(QTextCursor& c, const Item& marker)
   m_lists.insert(listKey, c.createList(lf));
 }
 
+// Columns as wide as their single cells ask (an RTF row's \cellx edges); none when no cell asks.
+QList<QTextLength> columnWidths(const Table& t)
+{
+  QList<QTextLength> widths(t.cols, QTextLength(QTextLength::VariableLength, 0));
+  bool any = false;
+  for (int col = 0; col < t.cols; ++col) {
+    for (int r = 0; r < t.rows; ++r) {
+      const TableCell& cell = t.cell(r, col);
+      if (cell.exists && cell.colSpan == 1 && cell.bestWidth > 0) {
+        widths[col] = QTextLength(QTextLength::FixedLength, cell.bestWidth);
+        any = true;
+        break;
+      }
+    }
+  }
+  return any ? widths : QList<QTextLength>();
+}
+
 void Writer::writeTable(QTextCursor& c, const Item& it)
 {
   const Table& t = *it.table;
   QTextTableFormat tf;
   tf.setBorder(t.borderWidth);
+  // A table of flat cell lines (RTF's only kind) has no border of its own: its cells' lines are drawn.
+  const bool cellLines = t.borderWidth == 0 && t.cellBorderWidth > 0 && t.cellBorderStyle == 2;
+  if (cellLines) {
+    tf.setBorder(t.cellBorderWidth);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderBrush(toQColor(t.cellBorderColor));
+    tf.setBorderCollapse(true);
+  }
+  if (const QList<QTextLength> widths = columnWidths(t); !widths.isEmpty())
+    tf.setColumnWidthConstraints(widths);
   tf.setCellPadding(t.cellPadding);
   tf.setCellSpacing(t.cellHSpacing);
   if (t.bestWidth > 0)
@@ -315,6 +343,13 @@ void Writer::writeTable(QTextCursor& c, const Item& it)
       const int va = cell.vAlign == 3 && r < int(t.rowVAlign.size()) ? t.rowVAlign[size_t(r)] : cell.vAlign;
       cf.setVerticalAlignment(va == 1 ? QTextCharFormat::AlignMiddle
                               : va == 2 ? QTextCharFormat::AlignBottom : QTextCharFormat::AlignTop);
+      if (cellLines) {
+        const Sides& sides = cell.visibleBorders;
+        cf.setLeftBorder(sides.left ? t.cellBorderWidth : 0);
+        cf.setRightBorder(sides.right ? t.cellBorderWidth : 0);
+        cf.setTopBorder(sides.top ? t.cellBorderWidth : 0);
+        cf.setBottomBorder(sides.bottom ? t.cellBorderWidth : 0);
+      }
       TableCell cellShell = cell;
       cellShell.items.clear();
       cf.setProperty(BridgeProperty::CellShell, QVariant::fromValue(cellShell));

@@ -94,9 +94,20 @@ HtmlPage exportHtml(const Document& d, const QString& picturePrefix)
   return page;
 }
 
+QString picturePrefixFor(const QString& pagePath)
+{
+  QString stem = QFileInfo(pagePath).completeBaseName();
+  // The name goes into src attributes as it is: keep to characters that need no escaping there.
+  for (QChar& c : stem) {
+    if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('-') && c != QLatin1Char('.'))
+      c = QLatin1Char('_');
+  }
+  return stem.isEmpty() ? QStringLiteral("img") : stem + QStringLiteral("_img");
+}
+
 bool saveHtmlFile(const Document& d, const QString& path, QString* error)
 {
-  const HtmlPage page = exportHtml(d);
+  const HtmlPage page = exportHtml(d, picturePrefixFor(path));
   const QDir folder = QFileInfo(path).absoluteDir();
   for (const HtmlFile& f : page.pictures) {
     if (!writeAtomically(folder.filePath(f.name), f.bytes, error))

@@ -22,7 +22,12 @@ struct HtmlPage {
 
 HtmlPage exportHtml(const doc::Document& d, const QString& picturePrefix = QStringLiteral("img"));
 
-// Writes the page (UTF-8) and its pictures beside it, each through a temporary file renamed over the target.
+// The prefix of a page's picture files: the page's own name ("report.html" → "report_img"), so that pages
+// saved into one folder do not replace each other's pictures.
+QString picturePrefixFor(const QString& pagePath);
+
+// Writes the page (UTF-8) and its pictures beside it, named with picturePrefixFor(path), each through a
+// temporary file renamed over the target.
 bool saveHtmlFile(const doc::Document& d, const QString& path, QString* error = nullptr);
 
 } // namespace qv::editor

@@ -2,6 +2,8 @@
 // 96 per inch, rounded to steps of 4 so that similar paragraphs share one style.
 #include "platform/pdfread/pdf_layout.h"
 
+#include "platform/pdfread/pdf_columns.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -53,13 +55,13 @@ void extend(Line& line, const PdfWord& w)
   line.size = std::max(line.size, w.fontSize);
 }
 
-std::vector<Line> buildLines(const PdfPageWords& page)
+std::vector<Line> buildLines(const std::vector<const PdfWord*>& words)
 {
   std::vector<Line> lines;
-  for (const PdfWord& w : page.words) {
-    if (lines.empty() || !sameLine(lines.back(), w))
+  for (const PdfWord* w : words) {
+    if (lines.empty() || !sameLine(lines.back(), *w))
       lines.emplace_back();
-    extend(lines.back(), w);
+    extend(lines.back(), *w);
   }
   return lines;
 }
@@ -68,16 +70,6 @@ struct TextArea {
   double left = 0, right = 0;
   double width() const { return right - left; }
 };
-
-TextArea textArea(const std::vector<Line>& lines)
-{
-  TextArea a{lines.front().left, lines.front().right};
-  for (const Line& l : lines) {
-    a.left = std::min(a.left, l.left);
-    a.right = std::max(a.right, l.right);
-  }
-  return a;
-}
 
 bool isCentered(const Line& l, const TextArea& area)
 {
@@ -301,11 +293,28 @@ void PdfDocumentBuilder::addPage(const PdfPageWords& page)
   ++m_pages;
   if (page.words.empty())
     return;
-  std::vector<Line> lines = buildLines(page);
-  const TextArea area = textArea(lines);
+  bool newPage = m_pages > 1 && !m_doc.items.empty();
+  std::vector<PdfTextBlock> blocks = columnBlocks(page);
+  if (blocks.empty()) {
+    // One column: the file's own order, measured against the page's text area.
+    PdfTextBlock whole{{}, page.words.front().box.left(), page.words.front().box.right()};
+    for (const PdfWord& w : page.words) {
+      whole.words.push_back(&w);
+      whole.left = std::min(whole.left, w.box.left());
+      whole.right = std::max(whole.right, w.box.right());
+    }
+    blocks.push_back(std::move(whole));
+  }
+  for (const PdfTextBlock& block : blocks)
+    addBlock(block, newPage);
+}
+
+void PdfDocumentBuilder::addBlock(const PdfTextBlock& block, bool& newPage)
+{
+  std::vector<Line> lines = buildLines(block.words);
+  const TextArea area{block.left, block.right};
   for (Line& l : lines)
     l.centered = isCentered(l, area);
-  bool newPage = m_pages > 1 && !m_doc.items.empty();
   for (const Paragraph& p : buildParagraphs(lines, area)) {
     TParaInfo format = paragraphFormat(p, area);
     if (newPage)

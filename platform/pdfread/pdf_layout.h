@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/document/document.h"
+#include "platform/pdfread/pdf_columns.h"
 #include "platform/pdfread/pdf_words.h"
 
 #include <QHash>
@@ -19,7 +20,8 @@ struct PdfFontFace {
 };
 PdfFontFace fontFaceFromName(const QString& pdfFontName);
 
-// Appends one page to the document; every page after the first starts on a new page.
+// Appends one page to the document; every page after the first starts on a new page. A page set in columns
+// is read column by column (see columnBlocks).
 class PdfDocumentBuilder {
 public:
   PdfDocumentBuilder();
@@ -29,6 +31,7 @@ public:
   doc::Document takeDocument() { return std::move(m_doc); }
 
 private:
+  void addBlock(const PdfTextBlock& block, bool& newPage);
   int textStyle(const PdfFontFace& face, int size);
   int styleForWord(const PdfWord& w);
   int paraStyle(const doc::TParaInfo& para);

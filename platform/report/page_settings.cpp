@@ -85,6 +85,9 @@ PageSettings ReadPageProperties(const QStringList& properties, const PageSetting
   s.margins.bottom = intValue(properties, QStringLiteral("BottomMarginMM"), 26);
   s.headerDistanceMM = 20;
   s.footerDistanceMM = 20;
+  const int paperWidth = intValue(properties, QStringLiteral("PaperWidthMM"), 0);
+  const int paperHeight = intValue(properties, QStringLiteral("PaperHeightMM"), 0);
+  s.paperMM = paperWidth > 0 && paperHeight > 0 ? QSizeF(paperWidth, paperHeight) : QSizeF();
   return s;
 }
 

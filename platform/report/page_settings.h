@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,9 @@ struct PageSettings {
   int headerDistanceMM = 20; // never stored
   int footerDistanceMM = 20; // never stored
   int firstPageNumber = 1;
+  // The paper a document from outside states (an RTF's \paperw and \paperh), in millimetres, width first;
+  // empty when the document leaves the paper to the printer.
+  QSizeF paperMM;
 
   static HeaderFooterSettings defaultFooter();
   bool operator==(const PageSettings&) const = default;
@@ -48,11 +52,12 @@ struct PageSettings {
 
 // Reads the ten page lines from the document properties onto `runWide` (whose fonts, colours and first page
 // number are kept). Names are matched without regard to case, the first matching line wins; a missing line or
-// a value that is not a whole number gives the default of that setting. Never fails.
+// a value that is not a whole number gives the default of that setting. The paper comes from "PaperWidthMM"
+// and "PaperHeightMM" when both are whole numbers above 0. Never fails.
 PageSettings ReadPageProperties(const QStringList& properties, const PageSettings& runWide = PageSettings());
 
 // The document properties after a page setup: exactly the ten page lines, in their fixed order; whatever
-// else the list held is dropped.
+// else the list held is dropped (the paper then is the printer's).
 QStringList WritePageProperties(const PageSettings& settings);
 
 // The value of the first "name=value" line whose name equals `name` without regard to case; empty when none.

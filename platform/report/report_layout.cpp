@@ -1,6 +1,8 @@
 // Pagination over Qt's text layout. No widgets.
 #include "platform/report/report_layout.h"
 
+#include "platform/report/page_flow.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -113,6 +115,8 @@ void ReportLayout::paginate(const ProgressCallback& formatting)
   m_document->rootFrame()->setFrameFormat(root);
   m_document->documentLayout()->setPaintDevice(&m_device);
   m_document->setPageSize(m_geometry.textRect.size());
+  countListsFromTheirStart(*m_document);
+  keepTableRowsTogether(*m_document);
 
   // Blocks come in document order, so each page is done once a line of a later page appears.
   int pagesReported = 0;

@@ -26,8 +26,8 @@ TEST(DocumentCli, ConvertQvdToHtmlWritesThePageAndItsPictures)
   const QByteArray html = readFixture(out);
   EXPECT_TRUE(html.contains("See")) << html.constData();
   EXPECT_TRUE(html.contains("Hi"));
-  EXPECT_TRUE(html.contains("img1.jpg"));
-  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("img1.jpg"))));
+  EXPECT_TRUE(html.contains("see_img1.jpg")) << "pictures are named after the page";
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("see_img1.jpg"))));
 }
 
 TEST(DocumentCli, ConvertHtmlToQvdAndDumpBoth)

@@ -1,6 +1,7 @@
 // RTF reader against files written by LibreOffice (tests/data/rtf, sources in src/) and hand-written snippets:
 // text, structure and formatting that come out of each.
 #include "platform/document/rtf_reader.h"
+#include "platform/document/rtf_writer.h"
 #include "platform/document/text_io.h"
 
 #include "support/scoped_config_home.h"
@@ -365,4 +366,148 @@ TEST(RtfReader, ReusesAnEqualExistingStyle)
   EXPECT_EQ(doc.items[0].styleNo, 0);
   EXPECT_EQ(doc.items[2].styleNo, 0);
   EXPECT_EQ(doc.styles.textStyles[1].style, quint32(FontStyle::Bold));
+}
+
+// Font table entries as LibreOffice and Word write them: groups inside an entry, names in escapes.
+TEST(RtfReader, FontNamesSurviveGroupsInsideTheirEntry)
+{
+  const struct {
+    const char* name;
+    QByteArray fonts;
+    const char* family;
+  } cases[] = {
+      {"falt after the name", "{\\f5\\fmodern\\fprq1\\fcharset0 Liberation Mono{\\*\\falt Courier New};}",
+       "Liberation Mono"},
+      {"panose before the name", "{\\f5\\froman{\\*\\panose 02020603050405020304}Times New Roman;}",
+       "Times New Roman"},
+      {"falt without its semicolon", "{\\f5\\fswiss Liberation Sans{\\*\\falt Arial}}", "Liberation Sans"},
+      {"escaped bytes", "{\\f5\\fcharset0 Caf\\'e9 Sans;}", "Café Sans"},
+      {"unicode name", "{\\f5\\fcharset0 \\u1058?\\u1077?st;}", "\u0422\u0435st"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}" + c.fonts + "}\\pard\\plain \\f5\\fs20 Hello\\par}";
+    ASSERT_TRUE(readRtf(rtf, doc).ok) << c.name;
+    const Item* hello = findText(doc.items, QStringLiteral("Hello"));
+    ASSERT_TRUE(hello) << c.name;
+    EXPECT_EQ(styleOf(doc, *hello).fontName, QString::fromUtf8(c.family)) << c.name;
+    EXPECT_EQ(styleOf(doc, *hello).size, 10) << c.name;
+  }
+}
+
+// Style names mark headings ("heading 1" as Word and LibreOffice name them, any case), as does an outline level;
+// a style only named "Heading" is not one.
+TEST(RtfReader, HeadingStylesStayHeadings)
+{
+  const QByteArray rtf = "{\\rtf1{\\stylesheet{\\ql Normal;}{\\s1\\b\\fs32 heading 1;}{\\s2 Heading 2;}"
+                         "{\\*\\cs10 Default Paragraph Font;}{\\s3{\\*\\keycode \\shift} Heading;}}"
+                         "\\pard\\plain\\s1\\b\\fs32 One\\par\\pard\\plain\\s2 Two\\par\\pard\\plain\\s3 Plain\\par"
+                         "\\pard\\plain\\outlinelevel2 Three\\par\\pard\\plain Body\\par}";
+  Document doc;
+  ASSERT_TRUE(readRtf(rtf, doc).ok);
+  const struct {
+    const char* text;
+    int level;
+  } cases[] = {{"One", 1}, {"Two", 2}, {"Plain", 0}, {"Three", 3}, {"Body", 0}};
+  for (const auto& c : cases) {
+    const Item* item = findText(doc.items, QString::fromLatin1(c.text));
+    ASSERT_TRUE(item) << c.text;
+    EXPECT_EQ(headingLevel(doc.styles.paraStyles[item->paraNo]), c.level) << c.text;
+  }
+  EXPECT_NE(findText(doc.items, "Plain")->paraNo, findText(doc.items, "One")->paraNo);
+}
+
+TEST(RtfReader, SectionsEndParagraphsWithoutAddingOne)
+{
+  const struct {
+    const char* name;
+    QByteArray body;
+    const char* text;
+    bool secondOnNewPage;
+  } cases[] = {
+      {"after a paragraph mark", "one\\par\\sect\\sectd two\\par", "one\ntwo\n", true},
+      {"ending a paragraph", "one\\sect two\\par", "one\ntwo\n", true},
+      {"continuous section", "one\\par\\sect\\sectd\\sbknone two\\par", "one\ntwo\n", false},
+      {"after a list item", "\\pard\\ls1 one\\par\\sect\\sectd\\pard two\\par", "•\tone\ntwo\n", true},
+      {"at the end", "one\\par\\sect", "one\n", false},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + c.body + "}", doc).ok) << c.name;
+    EXPECT_EQ(documentPlainText(doc), QString::fromUtf8(c.text)) << c.name;
+    bool newPage = false;
+    for (const Item& item : doc.items)
+      newPage = newPage || (item.flags & ItemFlag::StartsNewPage);
+    EXPECT_EQ(newPage, c.secondOnNewPage) << c.name;
+  }
+}
+
+TEST(RtfReader, ThePageTheFileStatesBecomesTheDocumentsPageSettings)
+{
+  const struct {
+    const char* name;
+    QByteArray codes;
+    QStringList properties;
+  } cases[] = {
+      {"A5 with margins", "\\paperw8391\\paperh11906\\margl851\\margr851\\margt1134\\margb1418",
+       {"LeftMarginMM=15", "TopMarginMM=20", "RightMarginMM=15", "BottomMarginMM=25", "PaperWidthMM=148",
+        "PaperHeightMM=210"}},
+      {"Letter landscape", "\\paperw15840\\paperh12240\\landscape", {"PaperWidthMM=279", "PaperHeightMM=216"}},
+      {"margins only", "\\margl1440", {"LeftMarginMM=25"}},
+      {"the first section's", "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn567\\sect\\sectd\\marglsxn2000",
+       {"LeftMarginMM=10", "PaperWidthMM=210", "PaperHeightMM=297"}},
+      {"the document's over the section's", "\\margl1134\\sectd\\marglsxn2268", {"LeftMarginMM=20"}},
+      {"nothing stated", "", {}},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + c.codes + " text\\par}", doc).ok) << c.name;
+    EXPECT_EQ(doc.properties, c.properties) << c.name;
+  }
+  Document inserted;
+  inserted.properties = QStringList{"LeftMarginMM=30"};
+  ASSERT_TRUE(readRtf("{\\rtf1\\paperw8391\\paperh11906\\margl851 text\\par}", inserted).ok);
+  EXPECT_EQ(inserted.properties, QStringList{"LeftMarginMM=30"}) << "a document's own page settings stay";
+}
+
+// Numbers as the file means them: lists of one definition number on, a new definition or an override that
+// restarts starts again, a deeper level starts again after a higher one.
+TEST(RtfReader, ListsNumberAsTheFileMeansThem)
+{
+  const QByteArray tables =
+      "{\\*\\listtable"
+      "{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}\\listid1}"
+      "{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}\\listid2}"
+      "{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid2\\listoverridecount0\\ls2}{\\listoverride\\listid1\\listoverridecount0\\ls3}"
+      "{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls4}"
+      "{\\listoverride\\listid3\\listoverridecount0\\ls5}}";
+  const struct {
+    const char* name;
+    QByteArray body;
+    const char* text;
+  } cases[] = {
+      {"a second definition starts again", "\\pard\\ls1 a\\par b\\par\\pard x\\par\\pard\\ls2 c\\par",
+       "1.\ta\n2.\tb\nx\n1.\tc\n"},
+      {"one definition numbers on", "\\pard\\ls1 a\\par\\pard x\\par\\pard\\ls3 b\\par", "1.\ta\nx\n2.\tb\n"},
+      {"an override starts at its number", "\\pard\\ls1 a\\par\\pard\\ls4 b\\par c\\par", "1.\ta\n7.\tb\n8.\tc\n"},
+      {"a level start", "\\pard\\ls5 a\\par b\\par", "3.\ta\n4.\tb\n"},
+      {"deeper levels start again",
+       "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par c\\par\\pard\\ls1 d\\par\\pard\\ls1\\ilvl1 e\\par",
+       "1.\ta\na.\tb\nb.\tc\n2.\td\na.\te\n"},
+      {"back to an earlier list", "\\pard\\ls1 a\\par\\pard\\ls2 b\\par\\pard\\ls1 c\\par", "1.\ta\n1.\tb\n2.\tc\n"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + tables + c.body + "}", doc).ok) << c.name;
+    EXPECT_EQ(documentPlainText(doc), QString::fromUtf8(c.text)) << c.name;
+    // What the model says survives our own RTF: the writer's overrides read back to the same numbers.
+    Document again;
+    ASSERT_TRUE(readRtf(rtfBytes(doc), again).ok) << c.name;
+    EXPECT_EQ(documentPlainText(again), QString::fromUtf8(c.text)) << c.name << " (written and read again)";
+  }
 }

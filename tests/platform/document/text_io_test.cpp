@@ -92,6 +92,9 @@ TEST(TextIo, HtmlBytesDecodeByBomDeclarationOrContent)
     {"undeclared UTF-8", page("", zhuk.toUtf8()), zhuk},
     {"undeclared ANSI", page("", "Gr\xFC\xDF" "e"), QStringLiteral("Grüße")},
     {"declared UTF-8, bytes are not", page("<meta charset=utf-8>", "Gr\xFC\xDF" "e"), QStringLiteral("Grüße")},
+    {"declared UTF-8 with one bad byte", page("<meta charset=utf-8>", zhuk.toUtf8() + " Gr\xC3\xBC\xFF\xC3\x9F" "e"),
+     QStringLiteral("Жук Grü\uFFFDße")},
+    {"undeclared UTF-8 with one bad byte", page("", "caf\xC3\xA9 \xE9t\xC3\xA9"), QStringLiteral("café \uFFFDté")},
     {"unknown charset", page("<meta charset=x-nonesuch>", zhuk.toUtf8()), zhuk},
     {"UTF-8 BOM over a declaration", "\xEF\xBB\xBF" + page("<meta charset=windows-1251>", zhuk.toUtf8()), zhuk},
     {"UTF-16 without BOM", utf16, zhuk},
@@ -147,7 +150,7 @@ TEST(TextIo, WritesParagraphsListsAndTables)
     doc.items.push_back(marker);
     doc.items.push_back(textItem(QStringLiteral("item"), 0, 0, ItemFlag::ContinuesParagraph));
   }
-  const QString expected = QStringLiteral("first\tcol\n\nlast\na a2\tb\n\td\n1.\titem\n2.\titem\n");
+  const QString expected = QStringLiteral("first\tcol\n\nlast\na\na2\tb\n\td\n1.\titem\n2.\titem\n");
   EXPECT_EQ(documentPlainText(doc), expected);
   EXPECT_EQ(plainTextBytes(doc), expected.toUtf8());
   TextWriteOptions crlf;

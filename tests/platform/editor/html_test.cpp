@@ -1,6 +1,8 @@
 // HTML import (text, fonts, links, lists, tables, pictures through the request with the "?!" placeholder) and
 // HTML export with prefixed picture files.
 #include "nativeformat/native_format.h"
+#include "platform/document/text_io.h"
+#include "platform/editor/document_bridge.h"
 #include "platform/editor/html_export.h"
 #include "platform/editor/html_import.h"
 #include "tests/nativeformat/sample_documents.h"
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -94,6 +98,43 @@ TEST(HtmlImport, ListsAndTablesBecomeMarkersAndTables)
   ASSERT_EQ(table->cols, 2);
   ASSERT_FALSE(table->cell(1, 1).items.empty());
   EXPECT_EQ(table->cell(1, 1).items.front().text, QStringLiteral("B2"));
+}
+
+// Two ordered lists with text between them (88 bytes): the second starts at 1 again, also after a round trip
+// through the native stream and the editor's document.
+TEST(HtmlImport, SeparateOrderedListsNumberSeparately)
+{
+  const QString page = QStringLiteral("<ol><li>one</li><li>two</li></ol><p>text</p><ol><li>again</li><li>more</li></ol>");
+  const doc::Document d = editor::importHtml(page);
+  EXPECT_EQ(doc::documentPlainText(d).toStdString(), "1.\tone\n2.\ttwo\ntext\n1.\tagain\n2.\tmore\n");
+  QTextDocument editor;
+  editor::toQTextDocument(d, editor);
+  EXPECT_EQ(doc::documentPlainText(editor::fromQTextDocument(editor)).toStdString(),
+            doc::documentPlainText(d).toStdString());
+}
+
+// <h1>…<h6> arrive as paragraph styles named "heading 1"… and leave as headings again.
+TEST(HtmlImport, HeadingsKeepTheirLevelBothWays)
+{
+  const doc::Document d =
+      editor::importHtml(QStringLiteral("<h1>Title</h1><p>Body</p><h3>Part</h3><p>More</p>"));
+  const struct {
+    const char* text;
+    int level;
+  } cases[] = {{"Title", 1}, {"Body", 0}, {"Part", 3}, {"More", 0}};
+  for (const auto& c : cases) {
+    const doc::Item* item = findText(d.items, QString::fromLatin1(c.text));
+    ASSERT_TRUE(item) << c.text;
+    EXPECT_EQ(doc::headingLevel(d.styles.paraStyles[item->paraNo]), c.level) << c.text;
+  }
+  const QString html = editor::exportHtml(d).html;
+  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<h1[^>]*>.*Title"))));
+  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<h3[^>]*>.*Part"))));
+  EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral("<h[1-6][^>]*>[^<]*(<[^>]*>)*Body"))));
+  // Through the native stream the name, and so the heading, stays.
+  doc::Document back;
+  ASSERT_TRUE(rvf::LoadDocumentStream(back, QByteArrayView(rvf::saveDocumentBytes(d))).ok);
+  EXPECT_EQ(doc::headingLevel(back.styles.paraStyles[findText(back.items, "Part")->paraNo]), 3);
 }
 
 TEST(HtmlImport, PicturesComeThroughTheRequestAndMissingOnesArePlaceholders)
@@ -211,7 +252,7 @@ TEST(HtmlImport, PlaceholderDrawsTheMarkAtTwoTwo)
   EXPECT_EQ(img.pixelColor(35, 25), QColor(Qt::white));
 }
 
-TEST(HtmlExport, PicturesAreSavedBesideThePageWithTheImgPrefix)
+TEST(HtmlExport, PicturesAreSavedBesideThePageNamedAfterIt)
 {
   const QByteArray png = test::readFixture(test::dataPath(QStringLiteral("native/tiny.png")));
   const QByteArray jpg = test::readFixture(test::dataPath(QStringLiteral("native/tiny.jpg")));
@@ -234,8 +275,9 @@ TEST(HtmlExport, PicturesAreSavedBesideThePageWithTheImgPrefix)
   const QString path = dir.filePath(QStringLiteral("out.html"));
   QString error;
   ASSERT_TRUE(editor::saveHtmlFile(d, path, &error)) << error.toStdString();
-  EXPECT_EQ(test::readFixture(dir.filePath(QStringLiteral("img2.jpg"))), jpg);
-  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("img1.png"))));
+  EXPECT_EQ(test::readFixture(dir.filePath(QStringLiteral("out_img2.jpg"))), jpg);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("out_img1.png"))));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("img1.png"))));
   // Read back: the page finds its pictures again.
   const doc::Document back = editor::importHtml(QString::fromUtf8(test::readFixture(path)),
                                                 [&](const QString& src, int w, int h) {
@@ -246,4 +288,37 @@ TEST(HtmlExport, PicturesAreSavedBesideThePageWithTheImgPrefix)
     pictures += it.kind == ItemKind::Picture && it.picture.data == jpg;
   EXPECT_EQ(pictures, 1);
   EXPECT_TRUE(findText(back.items, QStringLiteral("Hello")));
+}
+
+TEST(HtmlExport, PagesSavedIntoOneFolderKeepTheirOwnPictures)
+{
+  const QByteArray png = test::readFixture(test::dataPath(QStringLiteral("native/tiny.png")));
+  const QByteArray jpg = test::readFixture(test::dataPath(QStringLiteral("native/tiny.jpg")));
+  QTemporaryDir dir;
+  const struct {
+    const char* page;
+    const char* className;
+    QByteArray bytes;
+  } pages[] = {{"first page.html", "TPNGObject", png}, {"second.htm", "TJPEGImage", jpg}};
+  for (const auto& p : pages) {
+    doc::Document d = test::helloDocument();
+    doc::Item picture = test::pictureItem(QString::fromLatin1(p.className), p.bytes);
+    picture.setContinuesParagraph();
+    d.items.push_back(picture);
+    QString error;
+    ASSERT_TRUE(editor::saveHtmlFile(d, dir.filePath(QString::fromLatin1(p.page)), &error)) << error.toStdString();
+  }
+  EXPECT_EQ(test::readFixture(dir.filePath(QStringLiteral("first_page_img1.png"))), png);
+  EXPECT_EQ(test::readFixture(dir.filePath(QStringLiteral("second_img1.jpg"))), jpg);
+  for (const auto& p : pages) {
+    const QString path = dir.filePath(QString::fromLatin1(p.page));
+    const doc::Document back = editor::importHtml(QString::fromUtf8(test::readFixture(path)),
+                                                  [&](const QString& src, int w, int h) {
+                                                    return editor::ImageRequired2(dir.path(), src, w, h);
+                                                  });
+    int found = 0;
+    for (const doc::Item& it : back.items)
+      found += it.kind == ItemKind::Picture && it.picture.data == p.bytes;
+    EXPECT_EQ(found, 1) << p.page;
+  }
 }

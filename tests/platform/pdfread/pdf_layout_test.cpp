@@ -132,6 +132,43 @@ TEST(PdfLayout, CentredLinesAndIndentsBecomeParagraphStyles)
   EXPECT_EQ(d.styles.paraStyles[d.items[2].paraNo].leftIndent, 48); // 36 pt
 }
 
+// Two columns of running text under a title across both, the words in the order a file may give them: line by
+// line across the page.
+TEST(PdfLayout, ColumnsAreReadOneAfterTheOther)
+{
+  const QStringList left = {"aaaa bbbb cccc dddd eeee ffff ggg", "hhhh iiii jjjj kkkk llll mmmm nnn", "end of left."};
+  const QStringList right = {"oooo pppp qqqq rrrr ssss tttt uuu", "vvvv wwww xxxx yyyy zzzz abab cdc", "end of right."};
+  PdfPageWords p{QSizeF(612, 792), {}};
+  auto add = [&p](const std::vector<PdfWord>& words) { p.words.insert(p.words.end(), words.begin(), words.end()); };
+  add(line(80, 253.5, "Reference Card")); // centred over 72…516
+  for (int i = 0; i < 3; ++i) {
+    add(line(120 + 14.4 * i, 72, left[i]));
+    add(line(120 + 14.4 * i, 330, right[i]));
+  }
+  PdfDocumentBuilder b;
+  b.addPage(p);
+  EXPECT_EQ(paragraphs(b.document()).join(" | ").toStdString(),
+            QStringList({"Reference Card", left.join(' '), right.join(' ')}).join(" | ").toStdString());
+  EXPECT_EQ(b.document().styles.paraStyles[b.document().items[0].paraNo].alignment, Alignment::Center);
+}
+
+// Short entries that pair up row by row are a table's cells, not columns: each row is read across, a tab
+// between its entries (the lines then flow into one paragraph, as they always did).
+TEST(PdfLayout, RowsOfAlignedEntriesStayRows)
+{
+  PdfPageWords p{QSizeF(612, 792), {}};
+  const char* rows[][2] = {{"Apples", "12 kg"}, {"Pears", "7 kg"}, {"Plums", "3 kg"}, {"Figs", "1 kg"}};
+  for (int i = 0; i < 4; ++i) {
+    for (const PdfWord& w : line(100 + 14.4 * i, 72, rows[i][0]))
+      p.words.push_back(w);
+    for (const PdfWord& w : line(100 + 14.4 * i, 300, rows[i][1]))
+      p.words.push_back(w);
+  }
+  PdfDocumentBuilder b;
+  b.addPage(p);
+  EXPECT_EQ(paragraphs(b.document()).join(" | ").toStdString(), "Apples\t12 kg Pears\t7 kg Plums\t3 kg Figs\t1 kg");
+}
+
 TEST(PdfFontFace, NamesToFaces)
 {
   struct Case {

@@ -3,6 +3,7 @@
 #include "platform/document/rtf_reader.h"
 #include "platform/pdfread/pdf_open.h"
 #include "pdf_fixtures.h"
+#include "support/scoped_config_home.h"
 
 #include <gtest/gtest.h>
 
@@ -138,3 +139,30 @@ TEST_F(PdfOpen, DamageIsReportedAsWarnings)
 }
 
 } // namespace
+
+// LibreOffice's print of a reference card: a title across three columns of entries under headings
+// (tests/data/pdf/src/columns.rtf). Each column reads top to bottom before the next, every entry whole. (Where
+// paragraphs end is judged from the lines as on any page; the order of the words is what columns decide.)
+TEST_F(PdfOpen, AThreeColumnCardReadsColumnByColumn)
+{
+  const char* const sections[] = {"Files", "Editing", "Moving", "Format", "Tables", "Views", "Search",
+                                  "Windows", "Lists", "Pictures", "Links", "Printing", "Spelling"};
+  const char* const keys[] = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+Y", "Ctrl+X",
+                              "Ctrl+C", "Ctrl+V", "Home",   "End",    "Tab",    "F7",     "F11",
+                              "F3",     "Alt+F4", "Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+E"};
+  const char* const actions[] = {"New document",      "Open a file",        "Save the file",     "Print pages",
+                                 "Undo the change",   "Redo the change",    "Cut the selection", "Copy the selection",
+                                 "Paste the clipboard", "Start of the line", "End of the line",   "Next cell",
+                                 "Spelling check",    "Full screen",        "Find the next one", "Quit the program",
+                                 "Bold letters",      "Italic letters",     "Underlined letters", "Centred paragraph"};
+  QStringList expected{QStringLiteral("Quick Reference Card")};
+  int entry = 0;
+  for (const char* section : sections) {
+    expected << QString::fromLatin1(section);
+    for (int i = 0; i < 4; ++i, ++entry)
+      expected << QStringLiteral("%1 %2, as described in the manual.").arg(keys[entry % 20], actions[entry % 20]);
+  }
+  const PdfOpenResult r = openPdfAsDocument(qv::test::dataPath(QStringLiteral("pdf/columns.pdf")), dir.path(), {});
+  ASSERT_FALSE(r.failed) << qPrintable(r.conversion.error);
+  EXPECT_EQ(plainText(r.document).simplified().toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}

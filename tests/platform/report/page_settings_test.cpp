@@ -123,3 +123,24 @@ TEST(PageSettings, WriteThenReadRoundTrips)
   s.margins = {31, 12, 9, 44};
   EXPECT_EQ(ReadPageProperties(WritePageProperties(s)), s);
 }
+
+TEST(PageSettings, ThePaperComesFromItsTwoLinesTogether)
+{
+  const struct {
+    const char* name;
+    QStringList properties;
+    QSizeF paper;
+  } cases[] = {
+      {"both lines", {"PaperWidthMM=148", "PaperHeightMM=210"}, QSizeF(148, 210)},
+      {"landscape as given", {"paperheightmm=216", "PaperWidthMM=279"}, QSizeF(279, 216)},
+      {"height missing", {"PaperWidthMM=148"}, QSizeF()},
+      {"not a number", {"PaperWidthMM=A5", "PaperHeightMM=210"}, QSizeF()},
+      {"zero", {"PaperWidthMM=0", "PaperHeightMM=210"}, QSizeF()},
+      {"none", {}, QSizeF()},
+  };
+  for (const auto& c : cases) {
+    const PageSettings s = ReadPageProperties(c.properties);
+    EXPECT_EQ(s.paperMM, c.paper) << c.name;
+    EXPECT_EQ(WritePageProperties(s).size(), 10) << c.name << ": a page setup leaves the paper to the printer";
+  }
+}

@@ -2,10 +2,14 @@
 // checked against the layout's own hit test and the drawn pixels, margin clipping and formatting progress.
 #include "platform/report/page_printer.h"
 #include "platform/report/report_layout.h"
+#include "platform/report/text_properties.h"
 #include "report_documents.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -340,4 +344,139 @@ TEST(ReportLayout, PixelFontSizesPrintAsTheEditorShowsThem)
   EXPECT_NEAR(second.naturalTextWidth(), first.naturalTextWidth(), 1);
   EXPECT_EQ(doc.lastBlock().begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize), 16)
       << "the source is not touched";
+}
+
+namespace {
+
+struct RowOnPages {
+  QString firstCell; // the first line of the row's first cell
+  int firstPage = -1;
+  int lastPage = -1;
+};
+
+// Every row of every table in the layout's copy, with the pages its lines are drawn on.
+QList<RowOnPages> tableRows(const ReportLayout& layout)
+{
+  const QTextDocument& doc = layout.document();
+  const qreal pageHeight = layout.geometry().textRect.height();
+  QList<RowOnPages> rows;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    const auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table)
+      continue;
+    for (int r = 0; r < table->rows(); ++r) {
+      RowOnPages row;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (c == 0)
+          row.firstCell = doc.findBlock(cell.firstPosition()).text();
+        for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition();
+             b = b.next()) {
+          const qreal top = doc.documentLayout()->blockBoundingRect(b).top();
+          for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const int page = int(std::floor((top + b.layout()->lineAt(i).y() + 0.5) / pageHeight));
+            row.firstPage = row.firstPage < 0 ? page : std::min(row.firstPage, page);
+            row.lastPage = std::max(row.lastPage, page);
+          }
+        }
+      }
+      rows.append(row);
+    }
+  }
+  return rows;
+}
+
+// `before` one-line paragraphs, then a table of a header row and `rows` rows of `lines` lines each.
+std::unique_ptr<QTextDocument> tableAfterParagraphs(int before, int rows, int lines)
+{
+  auto doc = numberedParagraphs(before);
+  QTextCursor c(doc.get());
+  c.movePosition(QTextCursor::End);
+  QTextTableFormat format;
+  format.setBorder(1);
+  format.setHeaderRowCount(1);
+  QTextTable* table = c.insertTable(rows + 1, 2, format);
+  table->cellAt(0, 0).firstCursorPosition().insertText("Head");
+  table->cellAt(0, 1).firstCursorPosition().insertText("Notes");
+  for (int r = 1; r <= rows; ++r) {
+    QTextCursor cell = table->cellAt(r, 0).firstCursorPosition();
+    cell.insertText(QStringLiteral("R%1").arg(r));
+    for (int l = 1; l < lines; ++l)
+      cell.insertText(QStringLiteral("\nR%1 line %2").arg(r).arg(l + 1));
+    table->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("note %1").arg(r));
+  }
+  return doc;
+}
+
+} // namespace
+
+TEST(ReportLayout, TableRowsThatFitOnAPageAreNeverCut)
+{
+  const struct {
+    const char* name;
+    int before, rows, lines;
+  } cases[] = {
+      {"rows after a page of text", 40, 30, 4},
+      {"the first row cut: the table moves", 47, 6, 5},
+      {"short rows", 10, 120, 1},
+  };
+  for (const auto& c : cases) {
+    auto doc = tableAfterParagraphs(c.before, c.rows, c.lines);
+    const ReportLayout layout(*doc, a4());
+    QStringList order;
+    bool movedRowUnderHead = false;
+    for (const RowOnPages& row : tableRows(layout)) {
+      EXPECT_EQ(row.firstPage, row.lastPage) << c.name << ": row " << row.firstCell.toStdString();
+      if (row.firstCell != QLatin1String("Head"))
+        order << row.firstCell;
+    }
+    QStringList expected;
+    for (int r = 1; r <= c.rows; ++r)
+      expected << QStringLiteral("R%1").arg(r);
+    EXPECT_EQ(order, expected) << c.name << ": every row once, in order";
+    // A table continued on the next page starts with its header row again.
+    int tables = 0;
+    for (QTextFrame* frame : layout.document().rootFrame()->childFrames()) {
+      if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+        ++tables;
+        movedRowUnderHead = layout.document().findBlock(table->cellAt(0, 0).firstPosition()).text() == "Head";
+        EXPECT_TRUE(movedRowUnderHead) << c.name;
+      }
+    }
+    EXPECT_GE(tables, 1) << c.name;
+  }
+}
+
+TEST(ReportLayout, ARowTallerThanAPageBreaksBetweenLines)
+{
+  auto doc = tableAfterParagraphs(5, 1, 120);
+  const ReportLayout layout(*doc, a4());
+  const QList<RowOnPages> rows = tableRows(layout);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_LT(rows[1].firstPage, rows[1].lastPage) << "the row runs on over the page's end";
+  EXPECT_EQ(layout.pageCount(), rows[1].lastPage + 1);
+}
+
+TEST(ReportLayout, ListsCountFromTheirStart)
+{
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  c.insertText("Steps:");
+  c.insertBlock();
+  QTextListFormat format;
+  format.setStyle(QTextListFormat::ListDecimal);
+  format.setProperty(TextProperty::ListStart, 3);
+  c.createList(format);
+  c.insertText("Third");
+  c.insertBlock();
+  c.insertText("Fourth");
+  const ReportLayout layout(doc, a4());
+  QStringList shown;
+  for (QTextBlock b = layout.document().begin(); b.isValid(); b = b.next()) {
+    if (b.isVisible() && b.textList())
+      shown << b.textList()->itemText(b) + b.text();
+  }
+  EXPECT_EQ(shown, QStringList({"3.Third", "4.Fourth"}));
+  EXPECT_EQ(layout.pageCount(), 1);
+  EXPECT_EQ(doc.blockCount(), 3) << "the document itself is left as it is";
 }
