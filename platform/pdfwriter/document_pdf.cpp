@@ -82,6 +82,8 @@ PdfExportResult exportWith(const doc::Document& document, const PdfExportOptions
     options.writing(0, ProgressStep::Starting);
   const int count = pages.pageCount();
   for (int i = 0; i < count; ++i) {
+    if (options.pageStarting)
+      options.pageStarting(i, count);
     if (i > 0)
       device.newPage();
     pages.drawPage(&painter, i);

@@ -26,6 +26,8 @@ struct PdfExportOptions {
   PdfWriterOptions pdf;
   ProgressCallback formatting;     // pages as they are laid out
   ProgressCallback writing;        // Starting, PageDone with each page drawn, Finished
+  // Before each page is drawn: its 0-based index and the page count (status texts that say "i of n").
+  std::function<void(int pageIndex, int pageCount)> pageStarting;
   // Called after each page's content, header and footer, with the painter in points from the paper's
   // top-left corner: where a caller draws what the pages need beyond the printed ones.
   std::function<void(QPainter& painter, int pageIndex, int pageCount)> afterPage;
