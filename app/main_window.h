@@ -51,6 +51,10 @@ class RVRuler;
 class ActionSet;
 } // namespace qv::editor
 
+namespace qv::pdf {
+class PdfExportDialog;
+}
+
 namespace qv::app {
 
 class OpenWarningsBar;
@@ -128,6 +132,9 @@ public:
   OpenDialogState& openDialog() { return m_openDialog; }
   // The long-lived password prompt, set by the start-up; without it one is made on demand.
   void setPasswordDialog(PasswordDialog* dialog) { m_passwordDialog = dialog; }
+  // The long-lived Convert to PDF dialog, set by the start-up; File › Convert to PDF runs it (convertToPdf).
+  void setPdfExportDialog(qv::pdf::PdfExportDialog* dialog);
+  void convertToPdf();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
@@ -342,6 +349,7 @@ private:
   QComboBox* m_fontSizeBox = nullptr;
   AboutBox* m_aboutBox = nullptr;
   PasswordDialog* m_passwordDialog = nullptr;
+  qv::pdf::PdfExportDialog* m_pdfExportDialog = nullptr;
   QString m_programFolder;
   QString m_pdfOutputFolder, m_pdfExtractFolder, m_chmExtractFolder, m_tempFolder, m_personalFolder, m_commonFolder;
   QString m_spreadsheetProgram, m_organizerProgram, m_contactProgram, m_wordDocumentProgram;

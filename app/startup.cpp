@@ -6,6 +6,7 @@
 #include "app/password_dlg.h"
 #include "app/startup_log.h"
 #include "app/tool_windows.h"
+#include "pdf/pdf_export_dialog.h"
 #include "platform/editor/picture_classes.h"
 #include "platform/editor/rv_actions_resource.h"
 
@@ -58,7 +59,8 @@ void Startup::createWindows()
   logStartup(QStringLiteral("rvActionsResource"));
   m_mainWindow = std::make_unique<MainWindow>(m_actions.get(), m_parameters, m_prompts, m_splash.get());
   logStartup(QStringLiteral("Form3"));
-  m_pdfExportDialog = std::make_unique<PdfExportDialog>();
+  m_pdfExportDialog = std::make_unique<qv::pdf::PdfExportDialog>();
+  m_mainWindow->setPdfExportDialog(m_pdfExportDialog.get());
   logStartup(QStringLiteral("frmPDF"));
   m_aboutBox = std::make_unique<AboutBox>(m_mainWindow.get());
   m_mainWindow->setAboutBox(m_aboutBox.get());

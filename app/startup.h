@@ -13,13 +13,15 @@ class QApplication;
 namespace qv::editor {
 class ActionSet;
 }
+namespace qv::pdf {
+class PdfExportDialog;
+}
 
 namespace qv::app {
 
 class MainWindowPrompts;
 class AboutBox;
 class MainWindow;
-class PdfExportDialog;
 class ImageManagerWindow;
 class PasswordDialog;
 
@@ -40,7 +42,7 @@ public:
   MainWindow* mainWindow() const { return m_mainWindow.get(); }
   AboutBox* splash() const { return m_splash.get(); }
   AboutBox* aboutBox() const { return m_aboutBox.get(); }
-  PdfExportDialog* pdfExportDialog() const { return m_pdfExportDialog.get(); }
+  qv::pdf::PdfExportDialog* pdfExportDialog() const { return m_pdfExportDialog.get(); }
   ImageManagerWindow* imageManager() const { return m_imageManager.get(); }
   PasswordDialog* passwordDialog() const { return m_passwordDlg.get(); }
   qv::editor::ActionSet* actionSet() const { return m_actions.get(); }
@@ -52,7 +54,7 @@ private:
   std::unique_ptr<AboutBox> m_splash;
   std::unique_ptr<qv::editor::ActionSet> m_actions;
   std::unique_ptr<MainWindow> m_mainWindow;
-  std::unique_ptr<PdfExportDialog> m_pdfExportDialog;
+  std::unique_ptr<qv::pdf::PdfExportDialog> m_pdfExportDialog;
   std::unique_ptr<AboutBox> m_aboutBox;
   std::unique_ptr<ImageManagerWindow> m_imageManager;
   std::unique_ptr<PasswordDialog> m_passwordDlg;

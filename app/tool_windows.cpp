@@ -1,14 +1,7 @@
-// Caption and size of the long-lived tool windows.
+// Caption and size of the long-lived image manager.
 #include "app/tool_windows.h"
 
 namespace qv::app {
-
-PdfExportDialog::PdfExportDialog(QWidget* parent) : QDialog(parent)
-{
-  setObjectName(QStringLiteral("frmPDF"));
-  setWindowTitle(QStringLiteral("Quorvale Ember Pdf Creator"));
-  setFixedSize(656, 413);
-}
 
 ImageManagerWindow::ImageManagerWindow(QWidget* parent) : QDialog(parent)
 {

@@ -6,6 +6,7 @@
 #include "app/startup_log.h"
 #include "formats/standard_formats.h"
 #include "app/tool_windows.h"
+#include "pdf/pdf_export_dialog.h"
 #include "platform/editor/picture_classes.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
