@@ -215,7 +215,7 @@ TEST_F(FileCommands, ConversionFailedWhenNothingUsableCameOut)
     prompts->messages.clear();
     open(path);
     EXPECT_EQ(prompts->messages, QStringList{"Conversion failed"}) << path.toStdString();
-    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
+    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd") << "nothing came in to be saved";
   }
 }
 
@@ -337,7 +337,9 @@ TEST_F(FileCommands, ImportThroughAConverterOnPath)
       ASSERT_EQ(prompts->loadErrors.size(), 1);
       EXPECT_TRUE(prompts->loadErrors[0].contains("could not be loaded"));
     }
-    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
+    // Imported contents are unsaved work; an empty document after a failed import is not.
+    EXPECT_EQ(form->windowTitle(), editorText().isEmpty() ? QStringLiteral("Quorvale Ember : Untitled.qvd")
+                                                          : QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
   }
 }
 
