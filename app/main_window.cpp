@@ -1,10 +1,11 @@
-// MainWindow's life: FormCreate's sixteen steps, FormShow, the status panels, closing and the Help menu.
+// MainWindow's life: the sixteen start-up steps, the first show, the status panels, closing and the Help menu.
 #include "app/main_window.h"
 
 #include "app/about_box.h"
 #include "app/command_line.h"
 #include "app/open_warnings_bar.h"
 #include "app/startup_log.h"
+#include "merge/merge_printing.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/editor/rv_ruler.h"
@@ -82,15 +83,15 @@ MainWindow::MainWindow(qv::editor::ActionSet* actions, const QStringList& parame
   connectFileCommands();
   restorePlacement();
   connectPrinting();
-  FormCreate(parameters);
+  startUp(parameters);
 }
 
 MainWindow::~MainWindow()
 {
-  FormDestroy();
+  storeLayoutOnDestroy();
 }
 
-void MainWindow::FormCreate(const QStringList& parameters)
+void MainWindow::startUp(const QStringList& parameters)
 {
   auto step = [](int n) { logStartup(QStringLiteral("FormCreate %1").arg(n)); };
   step(1);
@@ -107,6 +108,7 @@ void MainWindow::FormCreate(const QStringList& parameters)
   connect(m_fontSizeBox->lineEdit(), &QLineEdit::editingFinished, this, &MainWindow::applyFontSizeBox);
   connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &MainWindow::updateFontBoxes);
   connect(m_editor, &qv::editor::RichViewEdit::change, this, &MainWindow::markModified);
+  connect(m_editor->document(), &QTextDocument::modificationChanged, this, &MainWindow::updateCaption);
   connect(m_editor, &qv::editor::RichViewEdit::mouseMoveOverLink, this, &MainWindow::showLinkUnderMouse);
   step(4);
   m_docFileName = QStringLiteral("Untitled");
@@ -174,10 +176,10 @@ void MainWindow::showEvent(QShowEvent* e)
 {
   QMainWindow::showEvent(e);
   if (!e->spontaneous())
-    FormShow();
+    prepareFirstShow();
 }
 
-void MainWindow::FormShow()
+void MainWindow::prepareFirstShow()
 {
   logStartup(QStringLiteral("FormShow"));
   associateFileType();
@@ -235,17 +237,30 @@ void MainWindow::documentFileChange(const QString& fileName, const QString&, boo
   m_docFilePath = isNew && m_docFileName == fileName ? QString() : fileName;
   for (const char* name : {"rvActionPrint1", "rvActionQuickPrint1"})
     rv(QLatin1String(name))->setProperty("Title", m_docFileName);
-  const QString captionName = isNew ? m_docFileName + QStringLiteral(" (*)") : m_docFileName;
   if (!isNew && m_actions->documentFormats().isRecentFileType(m_docFileName))
     m_recentFiles->AddFile(fileName);
-  setWindowTitle(QStringLiteral("Quorvale Ember : ") + captionName);
+  m_captionName = m_docFileName;
+  m_captionIsNew = isNew;
+  updateCaption();
+  updateFontBoxes(); // a new or opened document need not move the caret to say its font
   m_openWarnings->hide(); // it spoke of the document before
   m_panels[0]->clear();
   m_panels[1]->clear();
   m_panels[2]->setText(QStringLiteral("Brightfold"));
 }
 
-bool MainWindow::FormCloseQuery()
+// The document's name, and " (*)" while it holds work that no file has: changes since the last load or save,
+// or the contents of a new document (an opened PDF or HTML page). An untouched new document has none.
+void MainWindow::updateCaption()
+{
+  if (m_captionName.isEmpty())
+    return;
+  const QTextDocument* document = m_editor->document();
+  const bool modified = document->isModified() || (m_captionIsNew && !document->isEmpty());
+  setWindowTitle(QStringLiteral("Quorvale Ember : ") + m_captionName + (modified ? QStringLiteral(" (*)") : QString()));
+}
+
+bool MainWindow::queryClose()
 {
   if (!m_actions->saveAction()->canCloseDoc())
     return false;
@@ -260,7 +275,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     e->ignore();
     return;
   }
-  if (!FormCloseQuery()) {
+  if (!queryClose()) {
     e->ignore();
     return;
   }
@@ -268,7 +283,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
   e->accept();
 }
 
-void MainWindow::FormDestroy()
+void MainWindow::storeLayoutOnDestroy()
 {
   // Leaving the font boxes while the window is torn down must not reach the editor.
   m_fontBox->lineEdit()->disconnect(this);
@@ -277,6 +292,7 @@ void MainWindow::FormDestroy()
                            static_cast<QObject*>(m_fontBox->lineEdit()), static_cast<QObject*>(m_fontSizeBox->lineEdit())})
     watched->removeEventFilter(this);
   saveToolbarLayout();
+  m_actions->setPopupMenuExtender({}); // the action set outlives the window
 }
 
 void MainWindow::exitProgram()
@@ -306,8 +322,10 @@ void MainWindow::toggleMailMergePanel()
   m_foldPanel->setVisible(a->isChecked());
   if (!a->isChecked())
     return;
+  // Tall enough for every button and Merge Options in the current style and language.
+  const int panel = qMax(kFoldPanelHeight, m_foldPanel->sizeHint().height());
   const int total = m_splitter->height();
-  m_splitter->setSizes({kFoldPanelHeight, qMax(0, total - kFoldPanelHeight)});
+  m_splitter->setSizes({panel, qMax(0, total - panel)});
 }
 
 void MainWindow::applyFontBox()

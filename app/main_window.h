@@ -1,5 +1,5 @@
 // The main window MainWindow: menus, docked toolbars, ruler, editor, status bar and the Mail Merge fold panel;
-// start-up (FormCreate/FormShow) and closing. Handlers keep their given names; logic lives in app/ helpers.
+// start-up (startUp, prepareFirstShow) and closing. Logic lives in app/ helpers.
 #pragma once
 
 #include "platform/document/document_formats.h"
@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPageLayout>
+#include <QPageSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +38,7 @@ class MostRecentFiles;
 
 namespace qv {
 class MailMergePanel;
+class PdfMergeOutput;
 class SpellChecker;
 class Thesaurus;
 class LiveSpellingTracker;
@@ -46,6 +49,7 @@ class OfficeConverter;
 } // namespace qv::formats
 
 namespace qv::editor {
+class EditorPrompts;
 class RichViewEdit;
 class RVRuler;
 class ActionSet;
@@ -76,6 +80,9 @@ struct OpenDialogState {
   QString fileName;
 };
 
+// "description|a;b|…" as Qt name filters "description (a b)".
+QStringList qtNameFilters(const QString& filter);
+
 // The window's own messages on top of the file actions' questions; tests substitute all of them.
 class MainWindowPrompts : public qv::editor::DocumentPrompts {
 public:
@@ -90,12 +97,15 @@ public:
   virtual void beep();
   // Runs the open dialog on `ocd`; true with ocd.fileName and ocd.filterIndex set when a file was chosen.
   virtual bool runOpenDialog(OpenDialogState& ocd);
+  // No printer is installed: offers to write a PDF file instead and asks where, starting at `suggestedPath`;
+  // empty when declined.
+  virtual QString askPdfInsteadOfPrinter(const QString& suggestedPath);
 };
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
-  // splash is hidden during FormCreate when visible; parameters are the command line without the program.
+  // splash is hidden during startUp when visible; parameters are the command line without the program.
   MainWindow(qv::editor::ActionSet* actions, const QStringList& parameters,
          std::shared_ptr<MainWindowPrompts> prompts = {}, QWidget* splash = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -162,6 +172,8 @@ public:
   bool clipPrintMargins() const { return m_clipMargins; }
   // The page setup's margin unit (the ruler shows the same unit).
   qv::Units pageSetupUnits() const { return m_marginUnits; }
+  // The dialogs of the editing actions (Font, Paragraph, …) as the window set them up.
+  qv::editor::EditorPrompts* editorPrompts() const { return m_editorPrompts.get(); }
 
   // The folder the open dialog starts in next time.
   QString openDialogFolder() const { return m_openDialogFolder; }
@@ -178,6 +190,7 @@ public:
   void editorKeyDown(int key);
   void editorKeyPress(QChar key);
   bool isWordCorrect(const QString& word) const;
+  void addSpellingSuggestions(QMenu& menu, const QPoint& viewportPos);
   QString readHyperlink(const QString& target, bool addressDropped);
   QString writeHyperlink(int linkId) const;
   QString linkUrl(int linkId) const;
@@ -186,7 +199,7 @@ public:
   const qv::PageSettings& pageSettings() const { return m_pageSettings; }
   QPrinter* printer() const { return m_printer.get(); }
   // The printable width and height in screen pixels; nothing when no printer is installed.
-  std::optional<QSize> GetPrintableArea() const;
+  std::optional<QSize> printableArea() const;
   void showFormattingProgress(int pageCompleted, qv::ProgressStep step);
   void showPrintingProgress(int pageCompleted, qv::ProgressStep step);
 
@@ -198,6 +211,7 @@ public Q_SLOTS:
   void showHint(const QString& hint);
   void markModified();
   void showLinkUnderMouse(int linkId);
+  void updateCaption();
   void documentFileChange(const QString& fileName, const QString& format, bool isNew);
   void exitProgram();
   void showAboutBox();
@@ -219,25 +233,26 @@ public Q_SLOTS:
   void applyFontSizeBox();
   void updateFontBoxes();
   void updateListButtons();
-  void InsertDateTimeClick();
+  void insertDateTime();
   void insertStandardDateTime();
-  void DTSelect();
+  void refreshDateTimeMenu();
   void countWords();
   void insertDelimitedTable();
   void followLink(int linkId);
   void checkSpelling();
   void lookUpThesaurus();
   void editSpellCheckOptions();
-  void RVAddictSpell31ParserIgnoreWord(const QString& word);
+  void recheckIgnoredWord(const QString& word);
   void loadPreferences();
   void updateTextWidth();
   void localizeMainWindow();
-  // Step 16 of FormCreate: companions in m_programFolder; menu items enabled exactly when found.
+  // Step 16 of startUp: companions in m_programFolder; menu items enabled exactly when found.
   void lookForCompanions();
   void openFile();
   void importFile();
-  // The PDF object's events: false from the password prompt stops loading.
-  bool askPdfPassword(QString& password);
+  // The PDF object's events: false from the password prompt stops loading. After a wrong password the prompt
+  // says so and names the file.
+  bool askPdfPassword(QString& password, const QString& fileName = {}, bool wrongBefore = false);
   void showPdfWarning(const QString& message);
   void pageSetup();
   void selectPrinter();
@@ -259,11 +274,19 @@ private:
   void connectPrinting();
   bool runPageSetup();
   void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);
+  // Whether printing has somewhere to go: an installed printer or a file chosen for the printer.
+  bool hasPrintTarget() const;
+  // Where a PDF written instead of printing is proposed: the PDF output folder and the document's name.
+  QString suggestedPdfPath() const;
+  // The document's own paper when it states one, else the printer's.
+  QPageSize documentPaper() const;
+  QPageLayout::Orientation documentOrientation() const;
+  void printToPdfInstead(const QString& path);
   void setMaxTextWidth(int width);
-  void FormCreate(const QStringList& parameters);
-  void FormShow();
-  bool FormCloseQuery();
-  void FormDestroy();
+  void startUp(const QStringList& parameters);
+  void prepareFirstShow();
+  bool queryClose();
+  void storeLayoutOnDestroy();
   void associateFileType();
   void openCommandLine(const QStringList& parameters);
   void restoreLanguage();
@@ -327,6 +350,7 @@ private:
   void connectEditingCommands();
   void createSpelling();
   void fontBoxKeyPress(QObject* box, int key);
+  void returnFocusAfterDialog(QWidget* hidden);
   void insertTypedText(const QString& text);
   void autoCorrectBeforeCaret();
   void detectAddressBeforeCaret();
@@ -338,6 +362,8 @@ private:
   qv::editor::ActionSet* m_actions;
   QString m_docFileName;
   QString m_docFilePath;
+  QString m_captionName; // the name the caption shows; empty until a document is loaded or created
+  bool m_captionIsNew = false;
   qv::MostRecentFiles* m_recentFiles = nullptr; // saves the list when destroyed
   qv::formats::OfficeConverter* m_officeConverter = nullptr;
   qv::editor::RichViewEdit* m_editor = nullptr;
@@ -361,6 +387,7 @@ private:
   QToolBar *m_operationsBar = nullptr, *m_fontBar = nullptr, *m_formattingBar = nullptr, *m_editorBar = nullptr;
   QToolBar *m_tableBar = nullptr, *m_tableBordersBar = nullptr;
   std::shared_ptr<MainWindowPrompts> m_prompts;
+  std::shared_ptr<qv::editor::EditorPrompts> m_editorPrompts; // the editing actions' dialogs
   QWidget* m_splash;
   QLabel* m_panels[3] = {};
   OpenWarningsBar* m_openWarnings = nullptr;
@@ -372,6 +399,7 @@ private:
   bool m_clipMargins = false;
   qv::PageSettings m_pageSettings;
   std::shared_ptr<QPrinter> m_printer;
+  std::unique_ptr<qv::PdfMergeOutput> m_mergePdf; // where a merge goes while no printer is installed
   bool m_shownOnce = false;
   std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
   std::shared_ptr<qv::SpellChecker> m_spellChecker;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QFontComboBox>
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextList>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -40,6 +42,24 @@ namespace qv::app {
 constexpr int kReturnKeyCode = 13;
 
 namespace {
+
+// Reports every widget that is hidden anywhere in the application.
+class DialogHideFilter : public QObject {
+public:
+  DialogHideFilter(std::function<void(QWidget*)> hidden, QObject* parent) : QObject(parent), m_hidden(std::move(hidden)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() == QEvent::Hide && watched->isWidgetType())
+      m_hidden(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+private:
+  std::function<void(QWidget*)> m_hidden;
+};
+
 
 // Menu items D0–D17 and D23 under "Date", D18–D22 under "Time"; the number is the item's tag.
 constexpr int kTimeKinds[] = {18, 19, 20, 21, 22};
@@ -127,11 +147,11 @@ void MainWindow::connectEditingCommands()
     auto* a = new QAction(qv::dateTimeFormatOfKind(kind), this);
     a->setObjectName(QStringLiteral("D%1").arg(kind));
     a->setData(kind);
-    connect(a, &QAction::triggered, this, &T::InsertDateTimeClick);
+    connect(a, &QAction::triggered, this, &T::insertDateTime);
     (isTimeKind(kind) ? timeMenu : dateMenu)->addAction(a);
   }
   QMenu* dropDown = item(QStringLiteral("TBSubmenuItem2"))->menu();
-  connect(dropDown, &QMenu::aboutToShow, this, &T::DTSelect);
+  connect(dropDown, &QMenu::aboutToShow, this, &T::refreshDateTimeMenu);
   if (auto* button = qobject_cast<QToolButton*>(m_operationsBar->widgetForAction(item(QStringLiteral("TBSubmenuItem2")))))
     button->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -141,6 +161,10 @@ void MainWindow::connectEditingCommands()
   m_fontSizeBox->lineEdit()->installEventFilter(this);
   m_editor->installEventFilter(this);
   m_editor->viewport()->installEventFilter(this);
+  // Every dialog closing passes here (an application-wide filter of its own, so that the editor's events are
+  // not seen twice).
+  auto* dialogs = new DialogHideFilter([this](QWidget* hidden) { returnFocusAfterDialog(hidden); }, this);
+  qApp->installEventFilter(dialogs);
   connect(m_editor, &QTextEdit::cursorPositionChanged, this, &T::updateListButtons);
   m_openUrl = [](const QString& target) { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
 }
@@ -181,6 +205,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
   return QMainWindow::eventFilter(watched, e);
 }
 
+// A dialog of this window closed: the editor takes the keys again, so the window's shortcuts work at once
+// instead of after a click into the text.
+void MainWindow::returnFocusAfterDialog(QWidget* hidden)
+{
+  auto* dialog = qobject_cast<QDialog*>(hidden);
+  if (!dialog || !dialog->parentWidget() || dialog->parentWidget()->window() != this)
+    return;
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+      return;
+    activateWindow();
+    m_editor->setFocus(Qt::OtherFocusReason);
+  });
+}
+
 void MainWindow::fontBoxKeyPress(QObject* box, int key)
 {
   if (key != kReturnKeyCode)
@@ -215,7 +254,7 @@ void MainWindow::insertTypedText(const QString& text)
   m_editor->setTextCursor(c);
 }
 
-void MainWindow::InsertDateTimeClick()
+void MainWindow::insertDateTime()
 {
   auto* a = qobject_cast<QAction*>(sender());
   if (!a)
@@ -228,7 +267,7 @@ void MainWindow::insertStandardDateTime()
   insertTypedText(qv::FormatDateTimeByKind(qv::kStandardDateTimeKind, m_clock()) + QLatin1Char(' '));
 }
 
-void MainWindow::DTSelect()
+void MainWindow::refreshDateTimeMenu()
 {
   const QDateTime now = m_clock();
   for (int kind = 0; kind < qv::kStandardDateTimeKind; ++kind) {

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace qv::app {
@@ -26,18 +27,23 @@ const QString kBuiltInRtf = QStringLiteral("RTF (Built-In)|*.rtf");
 // Offered after the converters, so converter n stays at filter index n + 2.
 const QString kBuiltInHtml = QStringLiteral("HTML (Built-In)|*.htm;*.html;*.shtml");
 
-// "desc|a;b|desc|c" as Qt name filters "desc (a b)".
+} // namespace
+
+// A description that already lists its patterns ("Quorvale Files (*.qvd)") loses that list, so each pattern
+// appears once and Qt reads the patterns from the one list it gets.
 QStringList qtNameFilters(const QString& filter)
 {
+  static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    name.remove(trailingPatterns);
+    out << name + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
                + QLatin1Char(')');
+  }
   return out;
 }
-
-} // namespace
 
 bool MainWindowPrompts::runOpenDialog(OpenDialogState& ocd)
 {
@@ -124,6 +130,7 @@ void MainWindow::loadIntoEditor(const qv::doc::Document& d)
   m_editor->setModified(false);
   m_editor->moveCursor(QTextCursor::Start);
   updateFontBoxes();
+  updateCaption();
 }
 
 QStringList MainWindow::openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format)

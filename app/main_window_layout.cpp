@@ -103,8 +103,8 @@ void MainWindow::buildCentralArea()
     m_editor->insertPlainText(placeholder);
     m_editor->setFocus();
   });
-  connect(m_mailMergePanel, &qv::MailMergePanel::statusHint, this,
-          [this](const QString& hint) { statusBar()->showMessage(hint); });
+  // Panel 0 takes the hint like every other; a status-bar message would cover "Modified" until cleared.
+  connect(m_mailMergePanel, &qv::MailMergePanel::statusHint, this, &MainWindow::showHint);
   m_foldPanel->setMinimumHeight(40);
   connectMailMerge();
 
@@ -116,6 +116,9 @@ void MainWindow::buildCentralArea()
   m_ruler = new qv::editor::RVRuler(panel1);
   m_editor = new qv::editor::RichViewEdit(panel1);
   m_editor->setObjectName(QStringLiteral("RichViewEdit1"));
+  // The text runs in its own paragraphs' directions, whatever the interface language.
+  m_editor->setLayoutDirection(Qt::LeftToRight);
+  m_ruler->setLayoutDirection(Qt::LeftToRight);
   m_editor->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10)); // the style Normal
   m_openWarnings = new OpenWarningsBar(panel1);
   layout->addWidget(m_openWarnings);
@@ -219,9 +222,9 @@ void MainWindow::buildToolbars()
     connect(colour, &qv::editor::ColorActionBase::colorPickerShow, button, [button] { button->setDown(true); });
     connect(colour, &qv::editor::ColorActionBase::colorPickerHide, button, [button] { button->setDown(false); });
   }
-  auto editorPrompts = std::make_shared<qv::editor::EditorPrompts>();
-  editorPrompts->parentWidget = this;
-  m_actions->setEditorPrompts(editorPrompts);
+  m_editorPrompts = std::make_shared<qv::editor::EditorPrompts>();
+  m_editorPrompts->parentWidget = this;
+  m_actions->setEditorPrompts(m_editorPrompts);
 
   m_tableBordersBar = makeToolbar(QStringLiteral("TableBdrTB"), QStringLiteral("Table Borders"));
   addItems(m_tableBordersBar, {"rvActionTableCellLeftBorder1", "rvActionTableCellRightBorder1",

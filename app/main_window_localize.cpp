@@ -9,6 +9,7 @@
 #include "settings/language_choice.h"
 #include "settings/language_entries.h"
 #include "settings/language_table.h"
+#include "settings/language_translator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +96,10 @@ void MainWindow::chooseLanguage()
 void MainWindow::localizeMainWindow()
 {
   const qv::LanguageTable& t = qv::LanguageTable::shared();
+  // Dialogs made from now on take their texts from the same table.
+  qv::installLanguageTranslator();
+  // Menus, toolbars and dialogs read from the right in a right-to-left language; the document does not.
+  QGuiApplication::setLayoutDirection(t.currentLanguage().rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   applyLanguageFonts(t.charset());
   localizeActions(t);
   localizeMenus(t);

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ void MainWindow::runInBackground(const std::function<void()>& work)
   QGuiApplication::restoreOverrideCursor();
 }
 
-bool MainWindow::askPdfPassword(QString& password)
+bool MainWindow::askPdfPassword(QString& password, const QString& fileName, bool wrongBefore)
 {
   std::unique_ptr<PasswordDialog> own;
   PasswordDialog* dlg = m_passwordDialog;
@@ -70,6 +71,8 @@ bool MainWindow::askPdfPassword(QString& password)
     dlg = own.get();
   }
   dlg->Password->clear();
+  dlg->setPromptText(wrongBefore ? tr("The password was wrong. Enter the password of %1:").arg(fileName)
+                                 : PasswordDialog::tr("Enter password:"));
   const bool ok = m_prompts->runDialog(*dlg) == QDialog::Accepted;
   password = dlg->Password->text();
   dlg->Password->clear(); // the long-lived prompt does not keep a password for the rest of the run
@@ -92,10 +95,13 @@ void MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat&
       statusBar()->repaint();
     });
   };
-  hooks.password = [this](QString& password) {
+  // The reader asks again after each wrong password.
+  hooks.password = [this, name = QFileInfo(path).fileName(), asked = 0](QString& password) mutable {
     bool ok = false;
-    QMetaObject::invokeMethod(this, [this, &password] { return askPdfPassword(password); },
-                              Qt::BlockingQueuedConnection, &ok);
+    const bool wrongBefore = asked++ > 0;
+    QMetaObject::invokeMethod(
+        this, [this, &password, &name, wrongBefore] { return askPdfPassword(password, name, wrongBefore); },
+        Qt::BlockingQueuedConnection, &ok);
     return ok;
   };
   hooks.warning = [this](const QString& message) {

@@ -11,11 +11,16 @@
 #include "platform/editor/rv_action_command.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/editor/rv_ruler.h"
+#include "platform/report/page_geometry.h"
 #include "platform/report/print_session.h"
 #include "platform/report/printable_area.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -44,6 +49,16 @@ std::shared_ptr<QPrinter> freshPrinter(const QPrinter& stuck)
 }
 
 } // namespace
+
+QString MainWindowPrompts::askPdfInsteadOfPrinter(const QString& suggestedPath)
+{
+  const auto answer = QMessageBox::question(parentWidget, qApp->property("Title").toString(),
+                                            MainWindow::tr("No printer is installed. Write a PDF file instead?"));
+  if (answer != QMessageBox::Yes)
+    return {};
+  return QFileDialog::getSaveFileName(parentWidget, MainWindow::tr("Print to PDF File"), suggestedPath,
+                                      QStringLiteral("Adobe PDF (*.pdf)"));
+}
 
 void MainWindow::connectPrinting()
 {
@@ -79,6 +94,27 @@ void MainWindow::readPageProperties()
 {
   const qv::doc::Document shell = qv::editor::documentShell(*m_editor->document());
   m_pageSettings = qv::ReadPageProperties(shell.properties, m_pageSettings);
+  // A document that states its paper prints on it; the printer keeps it until another paper is chosen.
+  if (!m_pageSettings.paperMM.isEmpty() && m_printer->printerState() != QPrinter::Active) {
+    m_printer->setPageSize(documentPaper());
+    m_printer->setPageOrientation(documentOrientation());
+  }
+}
+
+QPageSize MainWindow::documentPaper() const
+{
+  const QSizeF mm = m_pageSettings.paperMM;
+  if (mm.isEmpty())
+    return m_printer->pageLayout().pageSize();
+  return QPageSize(mm.width() > mm.height() ? mm.transposed() : mm, QPageSize::Millimeter);
+}
+
+QPageLayout::Orientation MainWindow::documentOrientation() const
+{
+  const QSizeF mm = m_pageSettings.paperMM;
+  if (mm.isEmpty())
+    return m_printer->pageLayout().orientation();
+  return mm.width() > mm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 void MainWindow::writePageProperties()
@@ -93,10 +129,15 @@ void MainWindow::writePageProperties()
 
 // Line width ------------------------------------------------------------------------------------------------
 
-std::optional<QSize> MainWindow::GetPrintableArea() const
+std::optional<QSize> MainWindow::printableArea() const
 {
-  return qv::GetPrintableArea(*m_printer, m_pageSettings.margins, m_editor->logicalDpiX(),
-                              m_editor->logicalDpiY());
+  if (const std::optional<QSize> area = qv::printableArea(*m_printer, m_pageSettings.margins,
+                                                              m_editor->logicalDpiX(), m_editor->logicalDpiY()))
+    return area;
+  // No printer answers: the document's paper (or the one last chosen), printable to its edges.
+  const QPageLayout page(documentPaper(), documentOrientation(), QMarginsF());
+  return qv::printableArea(qv::printerMetrics(page, qv::kLayoutResolution), m_pageSettings.margins,
+                              m_editor->logicalDpiX(), m_editor->logicalDpiY());
 }
 
 // 0 wraps at the window; otherwise lines are `width` pixels wide, never narrower than the minimum text width.
@@ -120,7 +161,7 @@ void MainWindow::updateTextWidth()
   const bool modified = m_editor->isModified();
   if (item(QStringLiteral("TBItem54"))->isChecked()) {
     setMaxTextWidth(0);
-  } else if (const std::optional<QSize> area = GetPrintableArea()) {
+  } else if (const std::optional<QSize> area = printableArea()) {
     const int internalMargins = 2 * qRound(m_editor->document()->documentMargin());
     setMaxTextWidth(area->width() - internalMargins);
   }
@@ -223,8 +264,41 @@ void MainWindow::printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter)
   m_prompts->showMessage(result.error);
 }
 
+bool MainWindow::hasPrintTarget() const
+{
+  return !m_printer->outputFileName().isEmpty() || qv::hasInstalledPrinter();
+}
+
+QString MainWindow::suggestedPdfPath() const
+{
+  const QString folder = m_pdfOutputFolder.isEmpty() ? m_personalFolder : m_pdfOutputFolder;
+  return QDir(folder).filePath(QFileInfo(m_docFileName).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void MainWindow::printToPdfInstead(const QString& path)
+{
+  qv::PrintOptions options;
+  options.clipMargins = m_clipMargins;
+  options.formatting = [this](int page, qv::ProgressStep step) { showFormattingProgress(page, step); };
+  options.printing = [this](int page, qv::ProgressStep step) { showPrintingProgress(page, step); };
+  qv::PrintResult result;
+  {
+    const WaitCursor wait;
+    result = qv::PrintToPdfFile(*m_editor->document(), m_pageSettings, documentPaper(), documentOrientation(), path,
+                                m_docFileName, options);
+  }
+  if (!result.ok)
+    m_prompts->showMessage(result.error);
+}
+
 void MainWindow::quickPrint()
 {
+  if (!hasPrintTarget()) {
+    const QString pdf = m_prompts->askPdfInsteadOfPrinter(suggestedPdfPath());
+    if (!pdf.isEmpty())
+      printToPdfInstead(pdf);
+    return;
+  }
   printWithPrinter(*m_printer, /*pageRangeFromPrinter=*/false);
 }
 

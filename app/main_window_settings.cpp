@@ -3,6 +3,7 @@
 // The rules live in settings/; here they are applied to the window.
 #include "app/companion_programs.h"
 #include "app/main_window.h"
+#include "platform/editor/editor_prompts.h"
 
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -34,8 +35,10 @@ void MainWindow::loadPreferences()
   m_pdfExtractFolder = p.pdfExtractFolder;
   m_chmExtractFolder = p.chmExtractFolder;
   m_actions->saveAction()->setDefaultFolder(m_personalFolder);
-  // The page setup and the ruler always show the same unit.
+  // The page setup, the ruler and the Font and Paragraph dialogs always show the same unit.
   m_marginUnits = p.units;
+  m_editorPrompts->distanceUnit = p.units == qv::Units::Millimeters ? qv::editor::DistanceUnit::Millimeters
+                                                                     : qv::editor::DistanceUnit::Inches;
   m_ruler->setUnits(p.units == qv::Units::Millimeters ? qv::editor::RVRuler::Units::Millimeters
                                                        : qv::editor::RVRuler::Units::Inches);
   item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);

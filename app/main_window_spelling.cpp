@@ -14,7 +14,10 @@
 #include "platform/spell/thesaurus_dialog.h"
 #include "settings/system_info.h"
 
+#include "platform/editor/rv_actions_resource.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QPainter>
@@ -54,6 +57,8 @@ void MainWindow::createSpelling()
     else
       m_liveSpelling->clear();
   });
+  m_actions->setPopupMenuExtender(
+      [this](QMenu& menu, const QPoint& viewportPos) { addSpellingSuggestions(menu, viewportPos); });
   connect(m_liveSpelling, &qv::LiveSpellingTracker::blockMarksChanged, this, [this](const QTextBlock& block) {
     // Only a block in view is repainted; answers for the rest of a long document cost nothing here.
     const QRectF r = m_editor->document()->documentLayout()->blockBoundingRect(block).translated(
@@ -64,12 +69,63 @@ void MainWindow::createSpelling()
   });
 }
 
+// The context menu over a word that live spelling marked: up to five suggestions, then Ignore All and Add to
+// Dictionary; nothing over any other word.
+void MainWindow::addSpellingSuggestions(QMenu& menu, const QPoint& viewportPos)
+{
+  if (!m_liveSpelling->isRunning())
+    return;
+  const QTextCursor at = m_editor->cursorForPosition(viewportPos);
+  const QTextBlock block = at.block();
+  const int offset = at.positionInBlock();
+  for (const qv::SpellRange& range : m_liveSpelling->misspellings(block)) {
+    if (offset < range.start || offset > range.start + range.length)
+      continue;
+    QTextCursor word(block);
+    word.setPosition(block.position() + range.start);
+    word.setPosition(block.position() + range.start + range.length, QTextCursor::KeepAnchor);
+    const QString text = word.selectedText();
+    const QStringList suggestions = m_spellChecker->suggestions(text).mid(0, 5);
+    for (const QString& suggestion : suggestions) {
+      QAction* a = menu.addAction(suggestion);
+      a->setObjectName(QStringLiteral("SpellSuggestion"));
+      QFont bold = a->font();
+      bold.setBold(true);
+      a->setFont(bold);
+      connect(a, &QAction::triggered, this, [this, word, suggestion]() mutable {
+        {
+          const qv::EditBlock step(word);
+          word.insertText(suggestion);
+        }
+        m_editor->setTextCursor(word);
+      });
+    }
+    if (suggestions.isEmpty())
+      menu.addAction(tr("(no suggestions)"))->setEnabled(false);
+    menu.addSeparator();
+    QAction* ignore = menu.addAction(tr("Ignore All"));
+    ignore->setObjectName(QStringLiteral("SpellIgnoreAll"));
+    connect(ignore, &QAction::triggered, this, [this, text] {
+      m_spellChecker->ignoreAll(text);
+      recheckIgnoredWord(text);
+    });
+    QAction* add = menu.addAction(tr("Add to Dictionary"));
+    add->setObjectName(QStringLiteral("SpellAddToDictionary"));
+    connect(add, &QAction::triggered, this, [this, text] {
+      if (!m_spellChecker->addToUserDictionary(text))
+        m_prompts->showMessage(QStringLiteral("\"%1\" could not be added to the dictionary.").arg(text));
+      recheckIgnoredWord(text);
+    });
+    return;
+  }
+}
+
 bool MainWindow::isWordCorrect(const QString& word) const
 {
   return !m_spellChecker->isWordAccepted(word);
 }
 
-void MainWindow::RVAddictSpell31ParserIgnoreWord(const QString&)
+void MainWindow::recheckIgnoredWord(const QString&)
 {
   // The word may stand anywhere; the re-check runs on the live-spelling thread.
   if (m_liveSpelling->isRunning())
@@ -86,7 +142,7 @@ void MainWindow::checkSpelling()
     return m_prompts->askQuestion(QStringLiteral("Do you want to check the rest of the document?"));
   });
   qv::SpellCheckSession session(*m_spellChecker, source);
-  session.setIgnoredHandler([this](const QString& word) { RVAddictSpell31ParserIgnoreWord(word); });
+  session.setIgnoredHandler([this](const QString& word) { recheckIgnoredWord(word); });
   {
     qv::SpellCheckDialog dialog(session, *m_spellChecker, this);
     dialog.setMessageHandler([this](const QString& text) { m_prompts->showMessage(text); });

@@ -94,9 +94,16 @@ void MainWindow::restorePlacement()
 {
   const std::optional<qv::WindowPlacement> stored = qv::readWindowPlacement();
   if (!stored) {
-    resize(kDefaultClientSize + QSize(0, menuBar()->sizeHint().height()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
+    // Three quarters of the screen: room for the toolbars in one row each without covering the desktop.
+    QSize size = kDefaultClientSize + QSize(0, menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect available = screen->availableGeometry();
+      size = size.expandedTo(available.size() * 3 / 4).boundedTo(available.size());
+      resize(size);
+      move(available.center() - rect().center());
+    } else {
+      resize(size);
+    }
     return;
   }
   resize(stored->geometry.size().expandedTo(kMinimumStoredSize));

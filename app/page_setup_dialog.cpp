@@ -72,14 +72,14 @@ PageSetupDialog::PageSetupDialog(qv::Units units, QWidget* parent)
       })
 {
   setObjectName(QStringLiteral("PageSetupDialog"));
-  setWindowTitle(QStringLiteral("Page Setup"));
+  setWindowTitle(tr("Page Setup"));
   auto* grid = new QGridLayout;
   grid->addWidget(buildPaper(), 0, 0);
   grid->addWidget(buildMargins(), 1, 0);
   grid->addWidget(buildNumbering(), 2, 0);
-  grid->addWidget(buildBand(QStringLiteral("Header"), QStringLiteral("Header"), m_header,
+  grid->addWidget(buildBand(tr("Header"), QStringLiteral("Header"), m_header,
                             &PageSetupDialog::btnHeaderFontClick), 0, 1);
-  grid->addWidget(buildBand(QStringLiteral("Footer"), QStringLiteral("Footer"), m_footer,
+  grid->addWidget(buildBand(tr("Footer"), QStringLiteral("Footer"), m_footer,
                             &PageSetupDialog::btnFooterFontClick), 1, 1);
   auto* legend = new QLabel(legendDisplayText());
   legend->setObjectName(QStringLiteral("lblLegend"));
@@ -101,31 +101,32 @@ PageSetupDialog::PageSetupDialog(qv::Units units, QWidget* parent)
 
 QGroupBox* PageSetupDialog::buildPaper()
 {
-  auto* box = new QGroupBox(QStringLiteral("Paper"));
+  auto* box = new QGroupBox(tr("Paper"));
   m_paper = new QComboBox;
   m_paper->setObjectName(QStringLiteral("cmbPageSize"));
   fillPaperSizes(m_paper);
-  m_portrait = new QRadioButton(QStringLiteral("&Portrait"));
+  m_portrait = new QRadioButton(tr("&Portrait"));
   m_portrait->setObjectName(QStringLiteral("rbPortrait"));
-  m_landscape = new QRadioButton(QStringLiteral("&Landscape"));
+  m_landscape = new QRadioButton(tr("&Landscape"));
   m_landscape->setObjectName(QStringLiteral("rbLandscape"));
   auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Si&ze:"), m_paper);
+  form->addRow(tr("Si&ze:"), m_paper);
   auto* orientation = new QHBoxLayout;
   orientation->addWidget(m_portrait);
   orientation->addWidget(m_landscape);
   orientation->addStretch();
-  form->addRow(QStringLiteral("Orientation:"), orientation);
+  form->addRow(tr("Orientation:"), orientation);
   return box;
 }
 
 QGroupBox* PageSetupDialog::buildMargins()
 {
   const bool mm = m_units == qv::Units::Millimeters;
-  auto* box = new QGroupBox(mm ? QStringLiteral("Margins (millimeters)") : QStringLiteral("Margins (inches)"));
+  auto* box = new QGroupBox(mm ? tr("Margins (millimeters)") : tr("Margins (inches)"));
   auto* form = new QFormLayout(box);
   const char* names[] = {"seLeftMargin", "seTopMargin", "seRightMargin", "seBottomMargin"};
-  const char* captions[] = {"L&eft:", "&Top:", "&Right:", "&Bottom:"};
+  static const char* const captions[] = {QT_TR_NOOP("L&eft:"), QT_TR_NOOP("&Top:"), QT_TR_NOOP("&Right:"),
+                                         QT_TR_NOOP("&Bottom:")};
   for (int i = 0; i < 4; ++i) {
     auto* spin = new QDoubleSpinBox;
     spin->setObjectName(QLatin1String(names[i]));
@@ -133,7 +134,7 @@ QGroupBox* PageSetupDialog::buildMargins()
     spin->setSingleStep(mm ? 1.0 : 0.1);
     spin->setRange(0, marginToUnits(kMaxMarginMM, m_units));
     spin->setSuffix(mm ? QStringLiteral(" mm") : QStringLiteral(" in"));
-    form->addRow(QLatin1String(captions[i]), spin);
+    form->addRow(tr(captions[i]), spin);
     m_margins[i] = spin;
   }
   return box;
@@ -148,32 +149,32 @@ QGroupBox* PageSetupDialog::buildBand(const QString& title, const QString& prefi
   band.alignment = new QComboBox;
   band.alignment->setObjectName(QStringLiteral("cmb%1Align").arg(prefix));
   for (const auto& a : kAlignments)
-    band.alignment->addItem(QLatin1String(a.caption), int(a.alignment));
-  band.firstPage = new QCheckBox(QStringLiteral("Print on the &first page"));
+    band.alignment->addItem(tr(a.caption), int(a.alignment));
+  band.firstPage = new QCheckBox(tr("Print on the &first page"));
   band.firstPage->setObjectName(QStringLiteral("cb%1FirstPage").arg(prefix));
   band.fontLabel = new QLabel;
   band.fontLabel->setObjectName(QStringLiteral("lbl%1Font").arg(prefix));
-  auto* fontButton = new QPushButton(QStringLiteral("F&ont..."));
+  auto* fontButton = new QPushButton(tr("F&ont..."));
   fontButton->setObjectName(QStringLiteral("btn%1Font").arg(prefix));
   connect(fontButton, &QPushButton::clicked, this, fontClick);
   auto* font = new QHBoxLayout;
   font->addWidget(band.fontLabel, 1);
   font->addWidget(fontButton);
   auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Te&xt:"), band.text);
-  form->addRow(QStringLiteral("&Alignment:"), band.alignment);
+  form->addRow(tr("Te&xt:"), band.text);
+  form->addRow(tr("&Alignment:"), band.alignment);
   form->addRow(QString(), band.firstPage);
-  form->addRow(QStringLiteral("Font:"), font);
+  form->addRow(tr("Font:"), font);
   return box;
 }
 
 QGroupBox* PageSetupDialog::buildNumbering()
 {
-  auto* box = new QGroupBox(QStringLiteral("Page numbers"));
+  auto* box = new QGroupBox(tr("Page numbers"));
   m_startFrom = new QSpinBox;
   m_startFrom->setObjectName(QStringLiteral("seStartFrom"));
   m_startFrom->setRange(-99999, 99999);
-  auto* label = new QLabel(QStringLiteral("&Start from:"));
+  auto* label = new QLabel(tr("&Start from:"));
   label->setBuddy(m_startFrom);
   auto* form = new QFormLayout(box);
   form->addRow(label, m_startFrom);

@@ -12,11 +12,14 @@ namespace qv::app {
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("PasswordDlg"));
-  setWindowTitle(QStringLiteral("Password"));
+  setWindowTitle(tr("Password"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto* label = new QLabel(QStringLiteral("Enter password:"), this);
+  m_prompt = new QLabel(tr("Enter password:"), this);
+  m_prompt->setObjectName(QStringLiteral("Label1"));
+  m_prompt->setWordWrap(true);
+  auto* label = m_prompt;
   Password = new QLineEdit(this);
-  Password->setObjectName(QStringLiteral("Password"));
+  Password->setObjectName(tr("Password"));
   Password->setEchoMode(QLineEdit::Password);
   label->setBuddy(Password);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -36,6 +39,16 @@ PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   setMinimumWidth(260);
+}
+
+void PasswordDialog::setPromptText(const QString& text)
+{
+  m_prompt->setText(text);
+}
+
+QString PasswordDialog::promptText() const
+{
+  return m_prompt->text();
 }
 
 } // namespace qv::app

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -13,9 +14,15 @@ class PasswordDialog : public QDialog {
   Q_OBJECT
 public:
   explicit PasswordDialog(QWidget* parent = nullptr);
+  // The line above the edit: "Enter password:", or after a wrong one why it is asked again and for which file.
+  void setPromptText(const QString& text);
+  QString promptText() const;
   QLineEdit* Password;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
+
+private:
+  QLabel* m_prompt;
 };
 
 } // namespace qv::app

@@ -24,12 +24,12 @@ PrinterSetupDialog::PrinterSetupDialog(const QPrinter& printer, const QStringLis
     : QDialog(parent)
 {
   setObjectName(QStringLiteral("PrinterSetupDialog"));
-  setWindowTitle(QStringLiteral("Print Setup"));
+  setWindowTitle(tr("Print Setup"));
   m_printers = new QComboBox;
   m_printers->setObjectName(QStringLiteral("cmbPrinter"));
   m_printers->addItems(printerNames);
   if (printerNames.isEmpty()) {
-    m_printers->addItem(QStringLiteral("(no printer installed)"));
+    m_printers->addItem(tr("(no printer installed)"));
     m_printers->setEnabled(false);
   } else {
     const int current = printerNames.indexOf(printer.printerName());
@@ -39,9 +39,9 @@ PrinterSetupDialog::PrinterSetupDialog(const QPrinter& printer, const QStringLis
   m_paper->setObjectName(QStringLiteral("cmbPageSize"));
   fillPaperSizes(m_paper);
   selectPaper(m_paper, printer.pageLayout().pageSize());
-  m_portrait = new QRadioButton(QStringLiteral("&Portrait"));
+  m_portrait = new QRadioButton(tr("&Portrait"));
   m_portrait->setObjectName(QStringLiteral("rbPortrait"));
-  m_landscape = new QRadioButton(QStringLiteral("&Landscape"));
+  m_landscape = new QRadioButton(tr("&Landscape"));
   m_landscape->setObjectName(QStringLiteral("rbLandscape"));
   const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
   (landscape ? m_landscape : m_portrait)->setChecked(true);
@@ -51,9 +51,9 @@ PrinterSetupDialog::PrinterSetupDialog(const QPrinter& printer, const QStringLis
   orientation->addWidget(m_landscape);
   orientation->addStretch();
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Name:"), m_printers);
-  form->addRow(QStringLiteral("Si&ze:"), m_paper);
-  form->addRow(QStringLiteral("Orientation:"), orientation);
+  form->addRow(tr("&Name:"), m_printers);
+  form->addRow(tr("Si&ze:"), m_paper);
+  form->addRow(tr("Orientation:"), orientation);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBtn"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

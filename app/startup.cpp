@@ -27,7 +27,7 @@ Startup::Startup(QStringList parameters, doc::DocumentFormats formats, std::shar
 {
 }
 
-// Destroyed in reverse order of creation; the main window's FormDestroy stores the toolbar layout.
+// Destroyed in reverse order of creation; the main window's destructor stores the toolbar layout.
 Startup::~Startup()
 {
   m_passwordDlg.reset();

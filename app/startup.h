@@ -34,7 +34,7 @@ public:
 
   // Steps 0–3. The splash waits 500 ms unless QV_SKIP_SPLASH_DELAY is set (tests only).
   void createWindows();
-  // Step 4: shows the main window (FormShow) and runs the message loop until it closes.
+  // Step 4: shows the main window (prepareFirstShow) and runs the message loop until it closes.
   int run();
   // Step 4 without the loop, for callers that run their own.
   void showMainWindow();

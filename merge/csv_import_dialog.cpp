@@ -35,7 +35,7 @@ CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   buildControls();
-  FormCreate();
+  initialiseControls();
 }
 
 void CsvImportDialog::buildControls()
@@ -88,7 +88,7 @@ void CsvImportDialog::buildControls()
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CsvImportDialog::FormCreate()
+void CsvImportDialog::initialiseControls()
 {
   DelimiterType->setCurrentIndex(int(DelimiterChoice::BestGuess));
   DelimiterTypeChange();

@@ -54,7 +54,7 @@ public:
   static QString qtNameFilter(const QString& filter);
 
 public Q_SLOTS:
-  void FormCreate();
+  void initialiseControls();
   void DelimiterTypeChange();
   void BtnLoadClick();
   void ClearPreview();

@@ -102,8 +102,10 @@ void MailMergePanel::buildControls()
 bool MailMergePanel::eventFilter(QObject* watched, QEvent* event)
 {
   // The field list's hint goes to the status bar rather than a tooltip.
-  if ((watched == m_fieldList || watched == m_fieldList->viewport()) && event->type() == QEvent::Enter)
+  if (watched == m_fieldList && event->type() == QEvent::Enter)
     Q_EMIT statusHint(QStringLiteral("Double click to insert field"));
+  if (watched == m_fieldList && event->type() == QEvent::Leave)
+    Q_EMIT statusHint(QString());
   return QWidget::eventFilter(watched, event);
 }
 
@@ -169,9 +171,11 @@ void MailMergePanel::updateSelectionLabel()
   int selected = 0;
   for (int r = 0; r < m_recordGrid->rowCount(); ++r)
     selected += m_recordGrid->selectionModel()->isRowSelected(r, {}) ? 1 : 0;
-  if (selected == 0)
+  // The grid keeps one empty record row while nothing is loaded; it is not a record.
+  const int records = m_fieldList->count() == 0 ? 0 : m_recordGrid->rowCount();
+  if (selected == 0 && records > 0)
     selected = 1;
-  m_selectionLabel->setText(QStringLiteral("Selected: %1 of %2").arg(selected).arg(m_recordGrid->rowCount()));
+  m_selectionLabel->setText(QStringLiteral("Selected: %1 of %2").arg(records == 0 ? 0 : selected).arg(records));
 }
 
 void MailMergePanel::insertSelectedField()
@@ -212,8 +216,12 @@ void MailMergePanel::mergeRecords()
     Q_EMIT mergeFinished(unavailable);
     return;
   }
+  if (m_hooks.startRun && !m_hooks.startRun())
+    return;
   setRunning(true);
-  const MergeResult result = m_merge.run(m_hooks.document(), records(), scope(), m_hooks.print);
+  MergeResult result = m_merge.run(m_hooks.document(), records(), scope(), m_hooks.print);
+  if (m_hooks.finishRun)
+    m_hooks.finishRun(result);
   setRunning(false);
   Q_EMIT mergeFinished(result);
 }

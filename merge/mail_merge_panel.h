@@ -28,6 +28,11 @@ public:
   struct EditorHooks {
     std::function<doc::Document()> document;
     RecordPrinter print;
+    // Before the first copy: false cancels the run (nothing printed, nothing reported). Unset: the run starts.
+    std::function<bool()> startRun;
+    // After the last copy: completes what the copies went into (a file is written here) and may turn the
+    // result into a failure.
+    std::function<void(MergeResult&)> finishRun;
   };
 
   explicit MailMergePanel(QWidget* parent = nullptr);

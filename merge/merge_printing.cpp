@@ -23,6 +23,13 @@ PdfMergeOutput::PdfMergeOutput(const QString& outputPath, DocumentConverter conv
 {
 }
 
+void PdfMergeOutput::setRunSettings(const PageSettings& runWide, bool clipMargins, QPageLayout::Orientation orientation)
+{
+  m_runWide = runWide;
+  m_clipMargins = clipMargins;
+  m_orientation = orientation;
+}
+
 RecordPrinter PdfMergeOutput::printer()
 {
   return [this](const doc::Document& copy, QString* error) { return printCopy(copy, error); };
@@ -39,8 +46,8 @@ bool PdfMergeOutput::printCopy(const doc::Document& copy, QString* error)
     *error = m_error = QStringLiteral("the document could not be converted for printing");
     return false;
   }
-  const PageSettings settings = mergePageSettings(copy);
-  const PageGeometry geometry = PageGeometry::fromMillimetres(m_paper, QPageLayout::Portrait, settings.margins);
+  const PageSettings settings = mergePageSettings(copy, m_runWide);
+  const PageGeometry geometry = PageGeometry::fromMillimetres(m_paper, m_orientation, settings.margins, m_clipMargins);
   const PagePrinter pages(std::move(text), geometry, settings);
   if (!m_pdf.printDocument(pages)) {
     *error = m_error = m_pdf.error();

@@ -23,6 +23,8 @@ public:
   // An empty converter makes every copy fail with a clear reason; the target is then left untouched.
   PdfMergeOutput(const QString& outputPath, DocumentConverter converter,
                  const QPageSize& paper = QPageSize(QPageSize::A4));
+  // The header and footer fonts and first page number of the run, the clipping, and the paper's orientation.
+  void setRunSettings(const PageSettings& runWide, bool clipMargins, QPageLayout::Orientation orientation);
 
   RecordPrinter printer();
   bool finish(); // writes the file; false (see error()) when nothing or not everything could be written
@@ -35,6 +37,9 @@ private:
   PdfFilePrinter m_pdf;
   DocumentConverter m_converter;
   QPageSize m_paper;
+  QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+  PageSettings m_runWide;
+  bool m_clipMargins = false;
   QString m_error;
   int m_copies = 0;
 };

@@ -134,16 +134,16 @@ void ConfigDialog::buildPaths(QVBoxLayout* root)
 void ConfigDialog::buildOptions(QVBoxLayout* root)
 {
   auto* options = new QHBoxLayout;
-  LivSpel = new QCheckBox(QStringLiteral("Live Spelling"), this);
+  LivSpel = new QCheckBox(tr("Live Spelling"), this);
   LivSpel->setObjectName(QStringLiteral("LivSpel"));
   options->addWidget(LivSpel, 0, Qt::AlignTop);
   options->addStretch(1);
-  RadioGroup1 = new QGroupBox(QStringLiteral("Units"), this);
+  RadioGroup1 = new QGroupBox(tr("Units"), this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   auto* units = new QHBoxLayout(RadioGroup1);
   units->setContentsMargins(8, 2, 8, 2);
   m_unitButtons = new QButtonGroup(this);
-  const QString unitNames[] = {QStringLiteral("Inches"), QStringLiteral("Millimeters")};
+  const QString unitNames[] = {tr("Inches"), tr("Millimeters")};
   for (int i = 0; i < 2; ++i) {
     auto* button = new QRadioButton(unitNames[i], RadioGroup1);
     button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
@@ -202,8 +202,13 @@ void ConfigDialog::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, in
 
 void ConfigDialog::buildSystemInfo(QVBoxLayout* root)
 {
+  // The values alone would not say what they are: the box gets a heading.
+  m_systemInfoCaption = new QLabel(tr("System Information"), this);
+  m_systemInfoCaption->setObjectName(QStringLiteral("SystemInfoCaption"));
+  root->addWidget(m_systemInfoCaption);
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("SystemInfoFrame"));
+  frame->setAccessibleName(m_systemInfoCaption->text());
   frame->setFrameShape(QFrame::StyledPanel);
   frame->setFrameShadow(QFrame::Sunken);
   auto* grid = new QGridLayout(frame);
@@ -241,7 +246,7 @@ void ConfigDialog::showEvent(QShowEvent* event)
 {
   if (!event->spontaneous()) {
     centreOnScreen();
-    FormShow();
+    prepareToShow();
   }
   QDialog::showEvent(event);
 }
@@ -256,7 +261,7 @@ void ConfigDialog::centreOnScreen()
   move(frame.topLeft());
 }
 
-void ConfigDialog::FormShow()
+void ConfigDialog::prepareToShow()
 {
   LocalizeConfig();
   LoadVars();

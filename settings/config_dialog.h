@@ -44,7 +44,7 @@ public:
   // Replaces the gathered system information (tests; a caller that already has it).
   void setSystemInfo(const SystemInfo& info);
 
-  void FormShow();
+  void prepareToShow();
   void LocalizeConfig();
   void LoadVars();
   void DefaultsClick(QObject* sender);
@@ -111,6 +111,7 @@ private:
   QLabel* Label7 = nullptr;
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
+  QLabel* m_systemInfoCaption = nullptr;
   QLabel* Label10 = nullptr;
 };
 

@@ -46,4 +46,7 @@ inline constexpr int ChooseLanguageCaption = 1300, ChooseLanguageLabel = 1301;
 // five tab-menu texts centre/decimal/left/right/bar align.
 inline constexpr int RulerFirst = 1320, RulerLast = 1336;
 
+// From here on: texts of the dialogs, found by their English wording (LanguageTranslator); optional per language.
+inline constexpr int kFirstDialogText = 2000;
+
 } // namespace qv::lang

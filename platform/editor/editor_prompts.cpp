@@ -25,8 +25,25 @@ bool runDialog(QWidget* parent, Values& v)
 }
 } // namespace
 
-bool EditorPrompts::editFont(FontValues& v) { return runDialog<FontDialog>(parentWidget, v); }
-bool EditorPrompts::editParagraph(ParagraphValues& v) { return runDialog<ParagraphDialog>(parentWidget, v); }
+bool EditorPrompts::editFont(FontValues& v)
+{
+  FontDialog d(parentWidget, distanceUnit);
+  d.setValues(v);
+  if (d.exec() != QDialog::Accepted)
+    return false;
+  v = d.values();
+  return true;
+}
+
+bool EditorPrompts::editParagraph(ParagraphValues& v)
+{
+  ParagraphDialog d(parentWidget, distanceUnit);
+  d.setValues(v);
+  if (d.exec() != QDialog::Accepted)
+    return false;
+  v = d.values();
+  return true;
+}
 bool EditorPrompts::editParaBorder(ParaBorderValues& v) { return runDialog<ParaBorderDialog>(parentWidget, v); }
 bool EditorPrompts::editList(ListValues& v) { return runDialog<ListDialog>(parentWidget, v); }
 bool EditorPrompts::editInsertTable(InsertTableValues& v) { return runDialog<InsertTableDialog>(parentWidget, v); }

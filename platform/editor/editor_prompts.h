@@ -47,6 +47,8 @@ public:
   virtual void showFind(FindAction* find, bool replace);
   virtual void showMessage(const QString& text);
   QWidget* parentWidget = nullptr;
+  // How the Font and Paragraph dialogs show distances.
+  DistanceUnit distanceUnit = DistanceUnit::Pixels;
 
 private:
   QPointer<FindDialog> m_find;

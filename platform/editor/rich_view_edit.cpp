@@ -7,6 +7,7 @@
 #include <QImage>
 #include <memory>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -255,6 +256,72 @@ void RichViewEdit::paintGridLines()
       }
     }
   }
+}
+
+} // namespace qv::editor
+
+namespace qv::editor {
+
+// In a table Tab goes to the next cell, past the last one into a new row, and Shift+Tab back; Ctrl+Tab is how
+// a tab character gets typed there (and anywhere else).
+void RichViewEdit::keyPressEvent(QKeyEvent* e)
+{
+  const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+  if (tab && !isReadOnly()) {
+    if (e->modifiers() & Qt::ControlModifier) {
+      textCursor().insertText(QStringLiteral("\t"));
+      ensureCursorVisible();
+      return;
+    }
+    const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    if (moveBetweenCells(!back))
+      return;
+  }
+  QTextEdit::keyPressEvent(e);
+}
+
+bool RichViewEdit::moveBetweenCells(bool forward)
+{
+  QTextCursor cursor = textCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table)
+    return false;
+  const QTextTableCell current = table->cellAt(cursor);
+  // Cells in reading order; a merged cell counts once, at its top-left corner.
+  auto isCellStart = [table](int row, int column) {
+    const QTextTableCell c = table->cellAt(row, column);
+    return c.isValid() && c.row() == row && c.column() == column;
+  };
+  int row = current.row();
+  int column = current.column();
+  const int columns = table->columns();
+  for (;;) {
+    if (forward) {
+      if (++column >= columns) {
+        column = 0;
+        ++row;
+      }
+      if (row >= table->rows()) {
+        QTextCursor edit(cursor);
+        const EditBlock step(edit);
+        table->appendRows(1);
+        row = table->rows() - 1;
+        column = 0;
+      }
+    } else {
+      if (--column < 0) {
+        column = columns - 1;
+        if (--row < 0)
+          return true; // the first cell: nowhere to go back to
+      }
+    }
+    if (isCellStart(row, column) && table->cellAt(row, column) != current)
+      break;
+  }
+  QTextCursor target = table->cellAt(row, column).firstCursorPosition();
+  setTextCursor(target);
+  ensureCursorVisible();
+  return true;
 }
 
 } // namespace qv::editor

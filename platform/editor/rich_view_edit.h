@@ -51,8 +51,11 @@ protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
+  // Tab and Shift+Tab in a table cell; false when the caret is not in a table.
+  bool moveBetweenCells(bool forward);
   void reportLink(int linkId);
   void highlightLink(int linkId);
   void paintGridLines();

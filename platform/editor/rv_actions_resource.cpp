@@ -38,7 +38,7 @@ void ActionSet::setEditor(RichViewEdit* editor)
     return;
   editor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
-    QMenu* menu = makePopupMenu(editor);
+    QMenu* menu = makePopupMenu(editor, pos);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(editor->viewport()->mapToGlobal(pos));
   });
@@ -56,10 +56,17 @@ void ActionSet::setEditorPrompts(std::shared_ptr<EditorPrompts> prompts)
     a->setEditorPrompts(prompts);
 }
 
-QMenu* ActionSet::makePopupMenu(QWidget* parent) const
+QMenu* ActionSet::makePopupMenu(QWidget* parent, const QPoint& viewportPos) const
 {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("RVAPopupMenu1"));
+  if (m_popupExtender) {
+    m_popupExtender(*menu, viewportPos);
+    if (!menu->isEmpty())
+      menu->addSeparator();
+  }
+  for (const char* name : {"rvActionCut1", "rvActionCopy1", "rvActionPaste1"})
+    menu->addAction(action(QLatin1String(name)));
   const auto add = [&](std::initializer_list<const char*> names) {
     for (const char* name : names) {
       RvAction* a = action(QLatin1String(name));
@@ -68,7 +75,7 @@ QMenu* ActionSet::makePopupMenu(QWidget* parent) const
     }
     menu->addSeparator();
   };
-  add({"rvActionCut1", "rvActionCopy1", "rvActionPaste1", "rvActionPasteSpecial1"});
+  add({"rvActionPasteSpecial1"});
   add({"rvActionFontEx1", "rvActionParagraph1", "rvActionParaList1", "rvActionInsertHyperlink1"});
   if (action(QStringLiteral("rvActionTableProperties1"))->isEnabled()) {
     QMenu* table = menu->addMenu(tr("&Table"));

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -39,14 +41,19 @@ public:
   // The control panel's default control: every action acts on it and follows its state; it gets the table.
   void setEditor(RichViewEdit* editor);
   void updateActions();
-  // The editor's context menu (RVAPopupMenu1): the commands that apply where the caret is; the caller owns it.
-  QMenu* makePopupMenu(QWidget* parent) const;
+  // The editor's context menu (RVAPopupMenu1): whatever the extender puts first for the point clicked, Cut,
+  // Copy and Paste always (greyed when they do not apply), then the commands that apply where the caret is;
+  // the caller owns it.
+  QMenu* makePopupMenu(QWidget* parent, const QPoint& viewportPos = {}) const;
+  using PopupMenuExtender = std::function<void(QMenu& menu, const QPoint& viewportPos)>;
+  void setPopupMenuExtender(PopupMenuExtender extender) { m_popupExtender = std::move(extender); }
   // The dialogs every action opens (tests substitute their own answers).
   void setEditorPrompts(std::shared_ptr<EditorPrompts> prompts);
 
 private:
   void createActions();
   doc::DocumentFormats m_formats;
+  PopupMenuExtender m_popupExtender;
   QList<RvAction*> m_actions;
   NewAction* m_new = nullptr;
   OpenAction* m_open = nullptr;

@@ -25,7 +25,7 @@ int twipsThroughScreenPixels(int pixels)
 
 } // namespace
 
-QSize GetPrintableArea(const PrinterMetrics& p, const PrintMargins& m, int screenDpiX, int screenDpiY)
+QSize printableArea(const PrinterMetrics& p, const PrintMargins& m, int screenDpiX, int screenDpiY)
 {
   const int left = MulDiv(m.left, p.dpiX * 5, 127);
   const int right = MulDiv(m.right, p.dpiX * 5, 127);
@@ -67,12 +67,12 @@ bool hasInstalledPrinter()
   return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-std::optional<QSize> GetPrintableArea(const QPrinter& printer, const PrintMargins& margins, int screenDpiX,
+std::optional<QSize> printableArea(const QPrinter& printer, const PrintMargins& margins, int screenDpiX,
                                       int screenDpiY)
 {
   if (!hasInstalledPrinter() || printer.resolution() <= 0)
     return std::nullopt;
-  return GetPrintableArea(printerMetrics(printer), margins, screenDpiX, screenDpiY);
+  return printableArea(printerMetrics(printer), margins, screenDpiX, screenDpiY);
 }
 
 QString RtfPageCodes(const PrintMargins& m, int minTextWidth)

@@ -27,14 +27,14 @@ struct PrinterMetrics {
 };
 
 // Takes off only the part of each margin that reaches into the printable area, then scales to the screen.
-QSize GetPrintableArea(const PrinterMetrics& printer, const PrintMargins& margins, int screenDpiX, int screenDpiY);
+QSize printableArea(const PrinterMetrics& printer, const PrintMargins& margins, int screenDpiX, int screenDpiY);
 
 // The metrics of a page layout at a resolution; the layout's minimum margins are the unprintable border.
 PrinterMetrics printerMetrics(const QPageLayout& layout, int resolution);
 PrinterMetrics printerMetrics(const QPrinter& printer);
 
-// GetPrintableArea for the current printer; nothing when no printer is installed.
-std::optional<QSize> GetPrintableArea(const QPrinter& printer, const PrintMargins& margins, int screenDpiX,
+// printableArea for the current printer; nothing when no printer is installed.
+std::optional<QSize> printableArea(const QPrinter& printer, const PrintMargins& margins, int screenDpiX,
                                       int screenDpiY);
 bool hasInstalledPrinter();
 

@@ -37,6 +37,7 @@ public:
   QStringList filters;
   QStringList passwords; // answers in turn; "<cancel>" (or running out) presses Cancel
   int passwordAsked = 0;
+  QStringList passwordPrompts; // what the prompt said each time
   QStringList saveFolders;
   ExportTarget exportTarget;
 
@@ -54,6 +55,7 @@ public:
     auto* prompt = qobject_cast<qv::app::PasswordDialog*>(&dialog);
     if (!prompt)
       return QDialog::Rejected;
+    passwordPrompts << prompt->promptText();
     const QString answer = passwords.value(passwordAsked++, QStringLiteral("<cancel>"));
     if (answer == QLatin1String("<cancel>"))
       return QDialog::Rejected;
@@ -213,7 +215,7 @@ TEST_F(FileCommands, ConversionFailedWhenNothingUsableCameOut)
     prompts->messages.clear();
     open(path);
     EXPECT_EQ(prompts->messages, QStringList{"Conversion failed"}) << path.toStdString();
-    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
+    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd") << "nothing came in to be saved";
   }
 }
 
@@ -233,6 +235,9 @@ TEST_F(FileCommands, PasswordPromptAsksAgainWhenWrongAndCancelStops)
   prompts->passwords = {"guess", "open sesame"};
   open(dir.filePath("locked.pdf"));
   EXPECT_EQ(prompts->passwordAsked, 2);
+  // The second prompt says why it asks again, and for which file.
+  EXPECT_EQ(prompts->passwordPrompts,
+            (QStringList{"Enter password:", "The password was wrong. Enter the password of locked.pdf:"}));
   EXPECT_EQ(editorText(), "confidential");
   EXPECT_TRUE(prompts->messages.isEmpty());
 
@@ -332,7 +337,9 @@ TEST_F(FileCommands, ImportThroughAConverterOnPath)
       ASSERT_EQ(prompts->loadErrors.size(), 1);
       EXPECT_TRUE(prompts->loadErrors[0].contains("could not be loaded"));
     }
-    EXPECT_EQ(form->windowTitle(), "Quorvale Ember : Untitled.qvd (*)");
+    // Imported contents are unsaved work; an empty document after a failed import is not.
+    EXPECT_EQ(form->windowTitle(), editorText().isEmpty() ? QStringLiteral("Quorvale Ember : Untitled.qvd")
+                                                          : QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
   }
 }
 

@@ -248,9 +248,7 @@ TEST(TextWidth, StretchedOffAndOnNeverMarksTheDocumentModified)
     ASSERT_TRUE(stretched->isChecked());
     stretched->trigger(); // page width
     EXPECT_EQ(editor->isModified(), modified);
-    if (!qv::hasInstalledPrinter()) {
-      EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth) << "no printer: the width stays";
-    }
+    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::FixedPixelWidth) << "the page's width, printer or not";
     w.form->marginsChanged();
     EXPECT_EQ(editor->isModified(), modified);
     stretched->trigger(); // stretched again
@@ -307,10 +305,11 @@ TEST(Printing, QuickPrintUsesTheCurrentPrinterWithoutADialog)
   w.typeThreePages();
   w.setProperties({"FooterText=- &p -", "FooterFP=0"});
   if (!qv::hasInstalledPrinter()) {
+    // No printer: a PDF file is offered instead; declined, nothing happens and nothing is reported.
     w.form->item("rvActionQuickPrint1")->trigger();
-    ASSERT_EQ(w.prompts->messages.size(), 1);
-    EXPECT_EQ(w.prompts->messages.first(), "Printing could not start: no printer is installed");
-    w.prompts->messages.clear();
+    EXPECT_EQ(w.prompts->pdfOffers.size(), 1);
+    EXPECT_TRUE(w.prompts->messages.isEmpty());
+    w.prompts->pdfOffers.clear();
   }
   const QString pdf = dir.filePath("quick.pdf");
   w.form->printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -318,6 +317,7 @@ TEST(Printing, QuickPrintUsesTheCurrentPrinterWithoutADialog)
   w.form->item("rvActionQuickPrint1")->trigger();
   EXPECT_TRUE(w.prompts->dialogs.isEmpty());
   EXPECT_TRUE(w.prompts->messages.isEmpty());
+  EXPECT_TRUE(w.prompts->pdfOffers.isEmpty()) << "the printer has somewhere to print to";
   const QList<qv::test::PdfPage> pages = qv::test::readPdfWords(pdf);
   ASSERT_EQ(pages.size(), 3);
   EXPECT_EQ(pages[0].text(), "Alpha") << "no footer on the first page";

@@ -243,20 +243,26 @@ TEST(InterfaceLanguage, NonLatinTablesGetAFontWithTheirGlyphs)
   EXPECT_EQ(w.form->fontSizeBox()->currentText(), QStringLiteral("10"));
 }
 
-// Farsi texts show in the window as it is: the window is not mirrored, File stays first on the left.
-TEST(InterfaceLanguage, FarsiKeepsTheWindowLeftToRight)
+// A stored right-to-left language mirrors the window from the start: File stands first on the right.
+TEST(InterfaceLanguage, FarsiMirrorsTheWindowFromTheStart)
 {
   qv::test::ScopedConfigHome home;
   storeString(kProgramKey, "Language", "Farsi");
-  Window w;
-  w.form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
-  EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("&پرونده"));
-  QMenuBar* bar = w.form->menuBar();
-  const QRect file = bar->actionGeometry(w.form->findChild<QMenu*>("mitFile")->menuAction());
-  const QRect help = bar->actionGeometry(w.form->findChild<QMenu*>("Help1")->menuAction());
-  EXPECT_LT(file.x(), help.x());
-  EXPECT_EQ(w.form->layoutDirection(), Qt::LeftToRight);
+  {
+    Window w;
+    w.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+    EXPECT_EQ(menuTitle(*w.form, "mitFile"), QStringLiteral("&پرونده"));
+    QMenuBar* bar = w.form->menuBar();
+    const QRect file = bar->actionGeometry(w.form->findChild<QMenu*>("mitFile")->menuAction());
+    const QRect help = bar->actionGeometry(w.form->findChild<QMenu*>("Help1")->menuAction());
+    EXPECT_GT(file.x(), help.x());
+    EXPECT_EQ(w.form->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w.form->editor()->layoutDirection(), Qt::LeftToRight);
+  }
+  storeString(kProgramKey, "Language", "English (US)");
+  Window english;
+  EXPECT_EQ(english.form->layoutDirection(), Qt::LeftToRight);
 }
 
 class RecentFiles : public ::testing::Test {

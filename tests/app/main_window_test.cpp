@@ -113,7 +113,7 @@ TEST(StatusBar, HintModifiedAndLinkPanels)
   editor->setModified(false);
   w.actions->newAction()->trigger();
   EXPECT_TRUE(w.form->statusText(1).isEmpty());
-  EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd (*)"));
+  EXPECT_EQ(w.form->windowTitle(), QStringLiteral("Quorvale Ember : Untitled.qvd")) << "nothing unsaved yet";
 }
 
 TEST(FontBoxes, MirrorTheCaretAndApplyOnlyAChange)
@@ -194,7 +194,7 @@ TEST(Placement, StoredOnCloseAndRestored)
   EXPECT_EQ(again.form->size(), QSize(900, 640));
 }
 
-TEST(MailMergePanel, ToggledFromTheViewMenuAt162Pixels)
+TEST(MailMergePanel, ToggledFromTheViewMenuAtLeast162PixelsAndItsContents)
 {
   qv::test::ScopedConfigHome home;
   Window w;
@@ -202,7 +202,8 @@ TEST(MailMergePanel, ToggledFromTheViewMenuAt162Pixels)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
   w.form->item("MailMerge1")->trigger();
   EXPECT_TRUE(w.form->foldPanel()->isVisible());
-  EXPECT_EQ(w.form->foldPanel()->height(), 162);
+  EXPECT_GE(w.form->foldPanel()->height(), 162);
+  EXPECT_GE(w.form->foldPanel()->height(), w.form->foldPanel()->sizeHint().height());
   w.form->item("MailMerge1")->trigger();
   EXPECT_TRUE(w.form->foldPanel()->isHidden());
 }

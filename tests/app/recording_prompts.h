@@ -53,6 +53,14 @@ public:
     return answer == Answer::Yes;
   }
   void beep() override { ++beeps; }
+  // No printer: where the PDF written instead goes; empty declines the offer.
+  QString askPdfInsteadOfPrinter(const QString& suggestedPath) override
+  {
+    pdfOffers << suggestedPath;
+    return pdfInstead;
+  }
+  QString pdfInstead;
+  QStringList pdfOffers;
   QStringList warnings;
   QStringList questions;
   QStringList overwriteQuestions;

@@ -124,6 +124,11 @@ TEST_F(PanelFixture, FieldListInsertsPlaceholderAndShowsHint)
   QCoreApplication::sendEvent(panel.fieldList(), &enter);
   ASSERT_EQ(hint.size(), 1);
   EXPECT_EQ(hint.at(0), "Double click to insert field");
+  // Leaving the list gives the status bar back.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(panel.fieldList(), &leave);
+  ASSERT_EQ(hint.size(), 2);
+  EXPECT_EQ(hint.at(1), "");
 }
 
 TEST(MailMergePanel, MergeWithoutEditorHooksReportsInsteadOfPretending)
@@ -144,5 +149,11 @@ TEST_F(PanelFixture, ClearEmptiesGridAndFieldList)
   EXPECT_EQ(panel.recordGrid()->columnWidth(0), 64);
   EXPECT_EQ(panel.fieldList()->count(), 0);
   EXPECT_FALSE(panel.mergeButton()->isEnabled());
-  EXPECT_EQ(panel.selectionLabel()->text(), "Selected: 1 of 1");
+  EXPECT_EQ(panel.selectionLabel()->text(), "Selected: 0 of 0") << "the empty row left is no record";
+}
+
+TEST(MailMergePanel, NothingLoadedShowsNoRecords)
+{
+  MailMergePanel panel;
+  EXPECT_EQ(panel.selectionLabel()->text(), "Selected: 0 of 0");
 }

@@ -118,7 +118,7 @@ TEST(ConfigDialog, ShowLoadsTheStoredValuesAndTheSystemInformation)
   storeValue(kOptions, "Units", "Millimeters");
   storeValue(kAliceKey, kLiveSpellingValue, "+");
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   EXPECT_EQ(d.edit("PDFOutPathEdit")->text(), "/srv/pdf/");
   EXPECT_EQ(d.edit("PersonalPathEdit")->text(), fx.folders().personalDocuments);
   EXPECT_EQ(d.edit("EChmPathEdit")->text(), fx.folder("data/Quorvale/Chm Extraction"));
@@ -151,7 +151,7 @@ TEST(ConfigDialog, FirstShowOnAnEmptyStoreShowsInchesAndNoLiveSpelling)
   PreferencesFixture fx;
   storeValue(kOptions, "Units", "Centimeters");
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   EXPECT_TRUE(d.child<QRadioButton>("RadioGroup1Item0")->isChecked());
   EXPECT_FALSE(d.child<QCheckBox>("LivSpel")->isChecked());
   EXPECT_EQ(d.edit("PDFOutPathEdit")->text(), fx.folders().personalDocuments);
@@ -167,7 +167,7 @@ TEST(ConfigDialog, TextsComeFromTheLanguageLookup)
       {204, "Gut"}, // 205 left out: the English text stays
   };
   d.dlg.setTextLookup([&](int n) { return german.value(n); });
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   EXPECT_EQ(d.dlg.windowTitle(), "Einstellungen - alice");
   EXPECT_EQ(d.labelText("PathsLabel"), "Pfade");
   EXPECT_EQ(d.labelText("CommonFolderLabel"), "Gemeinsamer Ordner");
@@ -187,7 +187,7 @@ TEST(ConfigDialog, DefaultButtonsByTagWriteNothing)
 {
   PreferencesFixture fx;
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   QDir(fx.folder("data/Quorvale")).removeRecursively();
   for (const char* e : {"PDFOutPathEdit", "PersonalPathEdit", "EChmPathEdit", "EPdfPathEdit"})
     d.edit(e)->setText("/elsewhere/");
@@ -217,7 +217,7 @@ TEST(ConfigDialog, DefaultButtonsFallBackWhenTheFolderCannotBeMade)
   PreferencesFixture fx;
   fx.plainFile("data/Quorvale");
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   d.child<QToolButton>("BitBtn3")->click();
   d.child<QToolButton>("BitBtn4")->click();
   EXPECT_EQ(d.edit("EChmPathEdit")->text(), fx.folders().appData);
@@ -229,7 +229,7 @@ TEST(ConfigDialog, CancelWritesNothing)
   PreferencesFixture fx;
   storeValue(kOptions, "PersonalPath", fx.folders().personalDocuments);
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   d.edit("PDFOutPathEdit")->setText(fx.folders().temp);
   d.edit("PersonalPathEdit")->setText(fx.folders().temp);
   d.child<QRadioButton>("RadioGroup1Item1")->setChecked(true);
@@ -247,7 +247,7 @@ TEST(ConfigDialog, OkWritesEveryValue)
   PreferencesFixture fx;
   QDir().mkpath(fx.folder("out"));
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   d.edit("PDFOutPathEdit")->setText(QDir::cleanPath(fx.folder("out")));
   d.edit("PersonalPathEdit")->setText(fx.folder("no/such/folder"));
   d.edit("EChmPathEdit")->setText(fx.folder("chm-new"));
@@ -281,7 +281,7 @@ TEST(ConfigDialog, OkWithUncreatablePdfOutputStoresTheDocumentsFolder)
   PreferencesFixture fx;
   fx.plainFile("plain");
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   d.edit("PDFOutPathEdit")->setText(fx.folder("plain/out"));
   d.child<QRadioButton>("RadioGroup1Item0")->setChecked(true);
   d.dlg.OkBtnClick();
@@ -297,7 +297,7 @@ TEST(ConfigDialog, OkOnAnUnwritableStoreSaysSoAndFallsBack)
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   d.edit("PDFOutPathEdit")->setText(fx.folders().temp);
   d.dlg.OkBtnClick();
   EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
@@ -313,7 +313,7 @@ TEST(ConfigDialog, BrowseButtonPutsTheChosenFolderIntoItsEdit)
 {
   PreferencesFixture fx;
   Dialog d(fx);
-  d.dlg.FormShow();
+  d.dlg.prepareToShow();
   QStringList starts;
   QString answer = QDir::cleanPath(fx.folder("picked"));
   d.dlg.setFolderChooser([&](QWidget*, const QString& caption, const QString& start) {
@@ -357,7 +357,7 @@ TEST(ConfigDialog, ShownModallyItCentresAndEveryTextFits)
     d.dlg.reject();
   });
   EXPECT_EQ(d.dlg.exec(), QDialog::Rejected);
-  EXPECT_EQ(d.labelText("Label2"), wide.processorType) << "FormShow ran when shown";
+  EXPECT_EQ(d.labelText("Label2"), wide.processorType) << "prepareToShow ran when shown";
   EXPECT_EQ(d.edit("PersonalPathEdit")->text(), fx.folders().personalDocuments);
 }
 

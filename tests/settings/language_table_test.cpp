@@ -72,6 +72,8 @@ TEST(LanguageTableTest, EveryTableIsCompleteAndWellFormed)
     const QList<int> own = table.numbers(language.name);
     const QSet<int> ownSet(own.begin(), own.end());
     QList<int> missing = (englishSet - ownSet).values();
+    // Dialog texts (from kFirstDialogText on) may stay English in a language; every other entry is required.
+    missing.removeIf([](int number) { return number >= qv::lang::kFirstDialogText; });
     QList<int> extra = (ownSet - englishSet).values();
     std::sort(missing.begin(), missing.end());
     std::sort(extra.begin(), extra.end());

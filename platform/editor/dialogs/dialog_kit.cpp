@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -37,6 +38,62 @@ QSpinBox* spinBox(int min, int max, const QString& suffix)
   s->setRange(min, max);
   s->setSuffix(suffix);
   return s;
+}
+
+namespace {
+
+constexpr double kDocumentDpi = 96.0;
+
+double pixelsPerUnit(DistanceUnit unit)
+{
+  switch (unit) {
+  case DistanceUnit::Inches: return kDocumentDpi;
+  case DistanceUnit::Millimeters: return kDocumentDpi / 25.4;
+  case DistanceUnit::Pixels: break;
+  }
+  return 1.0;
+}
+
+int decimalsOf(DistanceUnit unit)
+{
+  return unit == DistanceUnit::Inches ? 2 : unit == DistanceUnit::Millimeters ? 1 : 0;
+}
+
+QString suffixOf(DistanceUnit unit)
+{
+  switch (unit) {
+  case DistanceUnit::Inches: return QStringLiteral(" in");
+  case DistanceUnit::Millimeters: return QStringLiteral(" mm");
+  case DistanceUnit::Pixels: break;
+  }
+  return QStringLiteral(" px");
+}
+
+} // namespace
+
+QDoubleSpinBox* distanceBox(DistanceUnit unit, int minPixels, int maxPixels)
+{
+  auto* box = new QDoubleSpinBox;
+  box->setDecimals(decimalsOf(unit));
+  box->setRange(minPixels / pixelsPerUnit(unit), maxPixels / pixelsPerUnit(unit));
+  box->setSingleStep(unit == DistanceUnit::Inches ? 0.1 : 1.0);
+  box->setSuffix(suffixOf(unit));
+  return box;
+}
+
+void setDistance(QDoubleSpinBox* box, DistanceUnit unit, int pixels)
+{
+  box->setValue(pixels / pixelsPerUnit(unit));
+}
+
+int distancePixels(const QDoubleSpinBox* box, DistanceUnit unit)
+{
+  return qRound(box->value() * pixelsPerUnit(unit));
+}
+
+QString distanceText(DistanceUnit unit, int pixels)
+{
+  return QString::number(pixels / pixelsPerUnit(unit), 'f', decimalsOf(unit)) + suffixOf(unit);
 }
 
 void installCustomColors()

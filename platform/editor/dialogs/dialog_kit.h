@@ -8,6 +8,7 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
 class QLayout;
@@ -20,6 +21,16 @@ QLabel* addRow(QFormLayout* form, const QString& caption, QWidget* field);
 // OK and Cancel at the bottom of `layout`, wired to accept and reject.
 QDialogButtonBox* addOkCancel(QDialog* dialog, QLayout* layout);
 QSpinBox* spinBox(int min, int max, const QString& suffix = QString());
+
+// The unit dialogs show distances in (the one chosen in Preferences); the document keeps them in pixels at
+// 96 per inch.
+enum class DistanceUnit { Pixels, Inches, Millimeters };
+// A box for a distance of minPixels … maxPixels, shown in `unit`.
+QDoubleSpinBox* distanceBox(DistanceUnit unit, int minPixels, int maxPixels);
+void setDistance(QDoubleSpinBox* box, DistanceUnit unit, int pixels);
+int distancePixels(const QDoubleSpinBox* box, DistanceUnit unit);
+// "0.50 in", "12.7 mm", "48 px".
+QString distanceText(DistanceUnit unit, int pixels);
 // The colour dialog's custom colours: a grey ramp from white to black.
 void installCustomColors();
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ quint32 changedFontFields(const FontValues& a, const FontValues& b)
   return m;
 }
 
-FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
+FontDialog::FontDialog(QWidget* parent, DistanceUnit unit) : QDialog(parent), m_unit(unit)
 {
   setWindowTitle(tr("Font"));
   auto* top = new QVBoxLayout(this);
@@ -75,7 +76,8 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
   m_script = new QComboBox;
   m_script->addItems({tr("Normal"), tr("Superscript"), tr("Subscript")});
   m_scale = spinBox(1, 400, QStringLiteral(" %"));
-  m_spacing = spinBox(-100, 100, tr(" px"));
+  m_spacing = distanceBox(m_unit, -100, 100);
+  m_spacing->setObjectName(QStringLiteral("seSpacing"));
   m_direction = new QComboBox;
   m_direction->addItems({tr("Default"), tr("Left to right"), tr("Right to left")});
   addRow(form2, tr("Vertical &position:"), m_script);
@@ -115,7 +117,7 @@ void FontDialog::setValues(const FontValues& v)
   m_back->setColor(v.backColor);
   m_script->setCurrentIndex(int(v.script));
   m_scale->setValue(v.charScale);
-  m_spacing->setValue(v.charSpacing);
+  setDistance(m_spacing, m_unit, v.charSpacing);
   m_direction->setCurrentIndex(int(v.direction));
   updateSample();
 }
@@ -135,7 +137,7 @@ FontValues FontDialog::values() const
   v.backColor = m_back->color();
   v.script = FontValues::Script(m_script->currentIndex());
   v.charScale = m_scale->value();
-  v.charSpacing = m_spacing->value();
+  v.charSpacing = distancePixels(m_spacing, m_unit);
   v.direction = doc::BiDiMode(m_direction->currentIndex());
   return v;
 }

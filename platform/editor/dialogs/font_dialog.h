@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/document/styles.h"
+#include "platform/editor/dialogs/dialog_kit.h"
 
 #include <QColor>
 #include <QDialog>
@@ -11,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QDoubleSpinBox;
 class QSpinBox;
 
 namespace qv::editor {
@@ -44,7 +46,8 @@ quint32 changedFontFields(const FontValues& a, const FontValues& b);
 class FontDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit FontDialog(QWidget* parent = nullptr);
+  // Character spacing is shown in `unit`.
+  explicit FontDialog(QWidget* parent = nullptr, DistanceUnit unit = DistanceUnit::Pixels);
   void setValues(const FontValues& v);
   FontValues values() const;
 
@@ -55,7 +58,9 @@ private:
   QCheckBox *m_bold, *m_italic, *m_underline, *m_strike, *m_caps, *m_overline;
   ColorButton *m_color, *m_back;
   QComboBox* m_script;
-  QSpinBox *m_scale, *m_spacing;
+  DistanceUnit m_unit;
+  QSpinBox* m_scale;
+  QDoubleSpinBox* m_spacing;
   QComboBox* m_direction;
   QLabel* m_sample;
 };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ namespace {
 const QStringList kLeaders{QString(), QStringLiteral("."), QStringLiteral("-"), QStringLiteral("_")};
 }
 
-ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent)
+ParagraphDialog::ParagraphDialog(QWidget* parent, DistanceUnit unit) : QDialog(parent), m_unit(unit)
 {
   setWindowTitle(tr("Paragraph"));
   auto* top = new QVBoxLayout(this);
@@ -39,11 +40,15 @@ QWidget* ParagraphDialog::spacingPage()
   m_align = new QComboBox;
   m_align->addItems({tr("Left"), tr("Right"), tr("Center"), tr("Justify")});
   addRow(form, tr("&Alignment:"), m_align);
-  m_left = spinBox(-2000, 2000, tr(" px"));
-  m_right = spinBox(-2000, 2000, tr(" px"));
-  m_first = spinBox(-2000, 2000, tr(" px"));
-  m_before = spinBox(0, 2000, tr(" px"));
-  m_after = spinBox(0, 2000, tr(" px"));
+  m_left = distanceBox(m_unit, -2000, 2000);
+  m_right = distanceBox(m_unit, -2000, 2000);
+  m_first = distanceBox(m_unit, -2000, 2000);
+  m_before = distanceBox(m_unit, 0, 2000);
+  m_after = distanceBox(m_unit, 0, 2000);
+  for (auto [box, name] : {std::pair{m_left, "seLeftIndent"}, std::pair{m_right, "seRightIndent"},
+                           std::pair{m_first, "seFirstIndent"}, std::pair{m_before, "seSpaceBefore"},
+                           std::pair{m_after, "seSpaceAfter"}})
+    box->setObjectName(QLatin1String(name));
   addRow(form, tr("&Left indent:"), m_left);
   addRow(form, tr("&Right indent:"), m_right);
   addRow(form, tr("&First line:"), m_first);
@@ -66,7 +71,7 @@ QWidget* ParagraphDialog::tabsPage()
   auto* page = new QWidget;
   auto* row = new QHBoxLayout(page);
   auto* left = new QFormLayout;
-  m_tabPos = spinBox(0, 5000, tr(" px"));
+  m_tabPos = distanceBox(m_unit, 0, 5000);
   m_tabPos->setObjectName(QStringLiteral("tabPosition"));
   m_tabAlign = new QComboBox;
   m_tabAlign->addItems({tr("Left"), tr("Right"), tr("Center")});
@@ -95,7 +100,7 @@ QWidget* ParagraphDialog::tabsPage()
   connect(m_tabList, &QListWidget::currentRowChanged, this, [this](int r) {
     if (r < 0 || r >= m_tabs.size())
       return;
-    m_tabPos->setValue(m_tabs[r].position);
+    setDistance(m_tabPos, m_unit, m_tabs[r].position);
     m_tabAlign->setCurrentIndex(int(m_tabs[r].align));
     m_tabLeader->setCurrentIndex(qMax(0, kLeaders.indexOf(m_tabs[r].leader)));
   });
@@ -105,7 +110,7 @@ QWidget* ParagraphDialog::tabsPage()
 void ParagraphDialog::setTab()
 {
   TabStop t;
-  t.position = m_tabPos->value();
+  t.position = distancePixels(m_tabPos, m_unit);
   t.align = TabAlign(m_tabAlign->currentIndex());
   t.leader = kLeaders.value(m_tabLeader->currentIndex());
   // One stop per position; the list stays sorted.
@@ -136,17 +141,17 @@ void ParagraphDialog::showTabs()
   const QSignalBlocker block(m_tabList);
   m_tabList->clear();
   for (const TabStop& t : m_tabs)
-    m_tabList->addItem(QStringLiteral("%1 px  %2").arg(t.position).arg(m_tabAlign->itemText(int(t.align))));
+    m_tabList->addItem(QStringLiteral("%1  %2").arg(distanceText(m_unit, t.position), m_tabAlign->itemText(int(t.align))));
 }
 
 void ParagraphDialog::setValues(const ParagraphValues& v)
 {
   m_align->setCurrentIndex(int(v.alignment));
-  m_left->setValue(v.leftIndent);
-  m_right->setValue(v.rightIndent);
-  m_first->setValue(v.firstIndent);
-  m_before->setValue(v.spaceBefore);
-  m_after->setValue(v.spaceAfter);
+  setDistance(m_left, m_unit, v.leftIndent);
+  setDistance(m_right, m_unit, v.rightIndent);
+  setDistance(m_first, m_unit, v.firstIndent);
+  setDistance(m_before, m_unit, v.spaceBefore);
+  setDistance(m_after, m_unit, v.spaceAfter);
   m_lineType->setCurrentIndex(int(v.lineSpacingType));
   m_lineValue->setValue(v.lineSpacing);
   m_together->setChecked(v.keepLinesTogether);
@@ -159,11 +164,11 @@ ParagraphValues ParagraphDialog::values() const
 {
   ParagraphValues v;
   v.alignment = Alignment(m_align->currentIndex());
-  v.leftIndent = m_left->value();
-  v.rightIndent = m_right->value();
-  v.firstIndent = m_first->value();
-  v.spaceBefore = m_before->value();
-  v.spaceAfter = m_after->value();
+  v.leftIndent = distancePixels(m_left, m_unit);
+  v.rightIndent = distancePixels(m_right, m_unit);
+  v.firstIndent = distancePixels(m_first, m_unit);
+  v.spaceBefore = distancePixels(m_before, m_unit);
+  v.spaceAfter = distancePixels(m_after, m_unit);
   v.lineSpacingType = LineSpacingType(m_lineType->currentIndex());
   v.lineSpacing = m_lineValue->value();
   v.keepLinesTogether = m_together->isChecked();

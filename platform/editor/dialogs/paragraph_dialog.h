@@ -3,11 +3,13 @@
 #pragma once
 
 #include "platform/document/styles.h"
+#include "platform/editor/dialogs/dialog_kit.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QListWidget;
 class QSpinBox;
 
@@ -27,7 +29,8 @@ struct ParagraphValues {
 class ParagraphDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit ParagraphDialog(QWidget* parent = nullptr);
+  // Indents, spacing and tab positions are shown in `unit`.
+  explicit ParagraphDialog(QWidget* parent = nullptr, DistanceUnit unit = DistanceUnit::Pixels);
   void setValues(const ParagraphValues& v);
   ParagraphValues values() const;
   // The tab page's commands, also reachable from tests.
@@ -40,11 +43,13 @@ private:
   QWidget* spacingPage();
   QWidget* tabsPage();
   QComboBox* m_align;
-  QSpinBox *m_left, *m_right, *m_first, *m_before, *m_after, *m_lineValue;
+  DistanceUnit m_unit;
+  QDoubleSpinBox *m_left, *m_right, *m_first, *m_before, *m_after;
+  QSpinBox* m_lineValue;
   QComboBox* m_lineType;
   QCheckBox *m_together, *m_withNext;
   QListWidget* m_tabList;
-  QSpinBox* m_tabPos;
+  QDoubleSpinBox* m_tabPos;
   QComboBox *m_tabAlign, *m_tabLeader;
   QList<doc::TabStop> m_tabs;
 };

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -192,7 +193,7 @@ TEST(Dialogs, TypingIntoTheControlsChangesTheValues)
 
   ParagraphDialog para;
   para.setValues(ParagraphValues());
-  auto* pos = para.findChild<QSpinBox*>(QStringLiteral("tabPosition"));
+  auto* pos = para.findChild<QDoubleSpinBox*>(QStringLiteral("tabPosition"));
   ASSERT_NE(pos, nullptr);
   pos->setValue(150);
   para.setTab();
@@ -289,3 +290,40 @@ TEST(PasteSpecial, OffersTheClipboardsFormatsAndPastesTheChosenOne)
 }
 
 } // namespace
+
+// Distances are kept in pixels (96 per inch) and shown in the unit of Preferences; a value typed in that unit
+// comes back as the nearest pixel.
+TEST(DialogUnits, ParagraphAndFontDialogsShowDistancesInTheChosenUnit)
+{
+  struct Case {
+    DistanceUnit unit;
+    double shownFor96;
+    const char* suffix;
+  };
+  const Case cases[] = {{DistanceUnit::Inches, 1.0, " in"}, {DistanceUnit::Millimeters, 25.4, " mm"},
+                        {DistanceUnit::Pixels, 96.0, " px"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    ParagraphDialog para(nullptr, c.unit);
+    ParagraphValues v;
+    v.leftIndent = 96;
+    v.spaceBefore = 12;
+    para.setValues(v);
+    auto* left = para.findChild<QDoubleSpinBox*>(QStringLiteral("seLeftIndent"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(left->value(), c.shownFor96, 0.01);
+    EXPECT_EQ(left->suffix(), QLatin1String(c.suffix));
+    EXPECT_EQ(para.values(), v) << "shown and read back without drift";
+    left->setValue(c.shownFor96 / 2);
+    EXPECT_EQ(para.values().leftIndent, 48);
+
+    FontDialog font(nullptr, c.unit);
+    FontValues f;
+    f.charSpacing = 48;
+    font.setValues(f);
+    auto* spacing = font.findChild<QDoubleSpinBox*>(QStringLiteral("seSpacing"));
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_NEAR(spacing->value(), c.shownFor96 / 2, 0.01);
+    EXPECT_EQ(font.values().charSpacing, 48);
+  }
+}

@@ -236,7 +236,8 @@ TEST(TableActions, ContextMenuOffersTheTableCommandsInsideATable)
   QStringList outside = captions();
   EXPECT_TRUE(outside.contains(QStringLiteral("rvActionFontEx1")));
   EXPECT_FALSE(outside.contains(QStringLiteral("menu:rvActionTableInsertRowsAbove1")));
-  EXPECT_FALSE(outside.contains(QStringLiteral("rvActionCut1"))); // nothing selected
+  EXPECT_TRUE(outside.contains(QStringLiteral("rvActionCut1"))); // always offered, greyed with no selection
+  EXPECT_FALSE(f.a("rvActionCut1")->isEnabled());
   inCell(f, 0, 0);
   EXPECT_TRUE(captions().contains(QStringLiteral("menu:rvActionTableInsertRowsAbove1")));
 }

@@ -33,9 +33,9 @@ TEST(PrintableArea, MarginsInsideTheUnprintableBorderCostNothing)
 {
   // 600 dpi A4-ish paper with a 5 mm-ish unprintable border (118 px) on every side.
   PrinterMetrics p{4724, 6779, 600, 600, 118, 118, 4960, 7015};
-  const QSize none = GetPrintableArea(p, PrintMargins{0, 0, 0, 0}, 96, 96);
+  const QSize none = printableArea(p, PrintMargins{0, 0, 0, 0}, 96, 96);
   EXPECT_EQ(none, QSize(MulDiv(4724, 96, 600), MulDiv(6779, 96, 600)));
-  const QSize small = GetPrintableArea(p, PrintMargins{5, 5, 5, 5}, 96, 96); // 118 px each: all unprintable
+  const QSize small = printableArea(p, PrintMargins{5, 5, 5, 5}, 96, 96); // 118 px each: all unprintable
   EXPECT_EQ(small, none);
 }
 
@@ -44,7 +44,7 @@ TEST(PrintableArea, OnlyThePartBeyondTheBorderIsTakenOff)
   // Left border 100, right border 4960 − 4700 − 100 = 160; top border 50, bottom 7015 − 6800 − 50 = 165.
   PrinterMetrics p{4700, 6800, 600, 600, 100, 50, 4960, 7015};
   // L = 472, R = 472, T = 472, B = MulDiv(26, 3000, 127) = 614.
-  const QSize area = GetPrintableArea(p, PrintMargins{20, 20, 20, 26}, 96, 96);
+  const QSize area = printableArea(p, PrintMargins{20, 20, 20, 26}, 96, 96);
   const int width = 4700 - ((472 - 100) + (472 - 160));
   const int height = 6800 - ((472 - 50) + (614 - 165));
   EXPECT_EQ(area, QSize(MulDiv(width, 96, 600), MulDiv(height, 96, 600)));
@@ -54,7 +54,7 @@ TEST(PrintableArea, OnlyThePartBeyondTheBorderIsTakenOff)
 TEST(PrintableArea, ScalesEachAxisWithItsOwnResolution)
 {
   PrinterMetrics p{1000, 2000, 300, 600, 0, 0, 1000, 2000};
-  const QSize area = GetPrintableArea(p, PrintMargins{0, 0, 0, 0}, 120, 96);
+  const QSize area = printableArea(p, PrintMargins{0, 0, 0, 0}, 120, 96);
   EXPECT_EQ(area, QSize(400, 320));
 }
 
