@@ -253,7 +253,6 @@ public Q_SLOTS:
   // The PDF object's events: false from the password prompt stops loading. After a wrong password the prompt
   // says so and names the file.
   bool askPdfPassword(QString& password, const QString& fileName = {}, bool wrongBefore = false);
-  void showPdfWarning(const QString& message);
   void pageSetup();
   void selectPrinter();
   void marginsChanged();
@@ -317,7 +316,7 @@ private:
   QStringList openAsNewDocument(const QString& path, const qv::doc::DocumentFormat& format);
   // The notice of what reading `fileName` dropped or repaired; no warnings hide it.
   void showOpenWarnings(const QString& fileName, const QStringList& warnings);
-  void openPdfFile(const QString& path, const qv::doc::DocumentFormat& format);
+  QStringList openPdfFile(const QString& path, const qv::doc::DocumentFormat& format);
   void runInBackground(const std::function<void()>& work);
   bool importChosenFile(const QString& path, int filterIndex, QString* error);
 

@@ -96,7 +96,7 @@ void MainWindow::openChosenFile(const QString& path)
   resetEditor();
   QStringList warnings;
   if (reader && reader->id == qv::doc::FormatIds::Pdf) {
-    openPdfFile(path, *reader);
+    warnings = openPdfFile(path, *reader);
   } else if (reader && reader->opensAsNewDocument) {
     warnings = openAsNewDocument(path, *reader);
   } else {

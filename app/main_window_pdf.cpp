@@ -1,6 +1,6 @@
 // MainWindow opening a PDF file through the table's PDF reader: the conversion runs on a worker thread while the
-// window repaints and shows "Examining Page i of n"; the password prompt and each warning come back to the
-// window's thread as they happen.
+// window repaints and shows "Examining Page i of n"; the password prompt comes back to the window's thread as
+// it happens, the warnings are listed when the document is in.
 #include "app/main_window.h"
 
 #include "app/password_dlg.h"
@@ -79,13 +79,7 @@ bool MainWindow::askPdfPassword(QString& password, const QString& fileName, bool
   return ok;
 }
 
-void MainWindow::showPdfWarning(const QString& message)
-{
-  m_prompts->showMessage(message);
-  m_panels[0]->clear();
-}
-
-void MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
+QStringList MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat& format)
 {
   qv::doc::FormatReadOptions hooks;
   hooks.workFolder = m_tempFolder;
@@ -104,16 +98,14 @@ void MainWindow::openPdfFile(const QString& path, const qv::doc::DocumentFormat&
         Qt::BlockingQueuedConnection, &ok);
     return ok;
   };
-  hooks.warning = [this](const QString& message) {
-    QMetaObject::invokeMethod(this, [this, message] { showPdfWarning(message); },
-                              Qt::BlockingQueuedConnection);
-  };
   qv::doc::FormatReadResult result;
   runInBackground([&] { result = format.read(path, hooks); });
   m_panels[0]->clear();
   loadIntoEditor(result.document);
   if (!result.ok)
     m_prompts->showMessage(QStringLiteral("Conversion failed"));
+  // Recovered damage is listed once with the other readers' warnings, not a box per reading step.
+  return result.warnings;
 }
 
 } // namespace qv::app

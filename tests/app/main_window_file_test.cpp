@@ -222,8 +222,11 @@ TEST_F(FileCommands, ConversionFailedWhenNothingUsableCameOut)
 TEST_F(FileCommands, RecoveredDamageIsShownAsAWarningAndTheTextStillOpens)
 {
   open(write("damaged.pdf", qv::test::pdfWithoutXref()));
-  ASSERT_EQ(prompts->messages.size(), 1);
-  EXPECT_TRUE(prompts->messages[0].contains("XRef", Qt::CaseInsensitive)) << prompts->messages[0].toStdString();
+  // One notice above the text, no message box.
+  EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+  const QString notice = form->openWarningsText();
+  EXPECT_TRUE(notice.startsWith("damaged.pdf was opened with")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("XRef", Qt::CaseInsensitive)) << notice.toStdString();
   EXPECT_EQ(editorText(), "still readable");
   EXPECT_EQ(panel(0)->text(), QString());
 }
