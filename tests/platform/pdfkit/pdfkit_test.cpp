@@ -378,3 +378,26 @@ TEST_F(PdfKit, DamagedFilesFailOrLoadButNeverCrash)
     EXPECT_EQ(inserted, target.errorString().isEmpty());
   }
 }
+
+// Found by fuzzing: copying the pages of this file (encrypted with "pw", its form damaged) made qpdf leave the
+// receiving document inconsistent, and destroying it crashed. The pages now travel without the broken fields.
+TEST_F(PdfKit, DamagedFormFieldsDoNotTakeTheDocumentDown)
+{
+  const QString damaged = qEnvironmentVariable("QV_TEST_DATA") + QStringLiteral("/pdfkit/damaged-form-copy.pdf");
+  ASSERT_TRUE(QFile::exists(damaged));
+  PasswordCounter counter{QStringLiteral("pw")};
+  PdfDocument document;
+  document.setPasswordHandler(counter.handler());
+  ASSERT_TRUE(document.load(damaged)) << qPrintable(document.errorString());
+  const int pages = document.pageCount();
+  ASSERT_TRUE(document.extractPages(QString(), path(QStringLiteral("extract.pdf")))) << qPrintable(document.errorString());
+  EXPECT_EQ(pdfPages(path(QStringLiteral("extract.pdf"))), pages);
+
+  const QString good = make(QStringLiteral("good"), 2);
+  PdfDocument merged;
+  merged.setPasswordHandler(counter.handler());
+  ASSERT_TRUE(merged.merge({good, damaged})) << qPrintable(merged.errorString());
+  EXPECT_EQ(merged.pageCount(), 2 + pages);
+  ASSERT_TRUE(merged.save(path(QStringLiteral("merged.pdf"))));
+  EXPECT_EQ(pdfPageText(path(QStringLiteral("merged.pdf")), 2), QStringLiteral("good-2"));
+}
