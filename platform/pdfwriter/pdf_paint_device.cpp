@@ -55,6 +55,11 @@ void PdfPaintDevice::addJpegSource(QImage* image, const QByteArray& jpeg)
   m_engine->addJpegSource(image, jpeg);
 }
 
+void PdfPaintDevice::setTextRendering(const TextRendering& rendering)
+{
+  m_engine->setTextRendering(rendering);
+}
+
 bool PdfPaintDevice::save(const QString& path)
 {
   return m_engine->finish(path);

@@ -13,6 +13,7 @@
 
 #include "platform/pdfwriter/pdf_options.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPaintDevice>
 #include <QSizeF>
@@ -23,6 +24,16 @@
 namespace qv::pdfwriter {
 
 class PdfPaintEngine;
+
+// How text drawn from here on is painted (PDF text rendering modes 0, 1 and 2): filled with the pen's colour,
+// outlined, or both; the outline in `strokeColor` (the pen's colour when invalid), `strokeWidth` points wide
+// (a thirtieth of the font size when 0).
+struct TextRendering {
+  enum class Mode { Fill, Stroke, FillStroke };
+  Mode mode = Mode::Fill;
+  QColor strokeColor;
+  qreal strokeWidth = 0;
+};
 
 class PdfPaintDevice : public QPaintDevice {
 public:
@@ -46,6 +57,7 @@ public:
   void addPageLink(const QRectF& rect, int targetPage);
 
   void addJpegSource(QImage* image, const QByteArray& jpeg);
+  void setTextRendering(const TextRendering& rendering);
 
   // Ends the last page and writes the file (atomically: see PdfDocumentWriter::write). Call once, after the
   // painter has ended; painting afterwards draws nothing. False with errorString() on failure.

@@ -600,7 +600,7 @@ void PdfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item)
     m_content.save();
     applyAlpha(alpha, alpha);
     m_content.setFillColor(color);
-    m_content.setStrokeColor(color);
+    m_content.setStrokeColor(m_textRendering.strokeColor.isValid() ? m_textRendering.strokeColor : color);
     concatMatrix();
     for (const GlyphRun& run : std::as_const(shaped.runs))
       showRun(run, origin, scale, item.font());
@@ -630,9 +630,22 @@ void PdfPaintEngine::showRun(const GlyphRun& run, const QPointF& origin, qreal s
 
   m_content.beginText();
   m_content.setFont(PdfDocumentWriter::fontName(font->resource()), size);
-  if (fakeBold) {
+  const qreal outline = m_textRendering.strokeWidth > 0 ? m_textRendering.strokeWidth : size / 30.0;
+  switch (m_textRendering.mode) {
+  case TextRendering::Mode::Fill:
+    if (fakeBold) {
+      m_content.setTextRenderMode(2);
+      m_content.setLineWidth(outline);
+    }
+    break;
+  case TextRendering::Mode::Stroke:
+    m_content.setTextRenderMode(1);
+    m_content.setLineWidth(outline);
+    break;
+  case TextRendering::Mode::FillStroke:
     m_content.setTextRenderMode(2);
-    m_content.setLineWidth(size / 30.0);
+    m_content.setLineWidth(outline);
+    break;
   }
   if (!qFuzzyCompare(scale, 1.0))
     m_content.setHorizontalScaling(scale * 100);

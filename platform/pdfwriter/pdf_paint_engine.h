@@ -6,6 +6,7 @@
 #include "platform/pdfwriter/pdf_document_writer.h"
 #include "platform/pdfwriter/pdf_fonts.h"
 #include "platform/pdfwriter/pdf_options.h"
+#include "platform/pdfwriter/pdf_paint_device.h"
 
 #include <QBrush>
 #include <QHash>
@@ -50,6 +51,7 @@ public:
   void addUriLink(const QRectF& deviceRect, const QString& uri);
   void addPageLink(const QRectF& deviceRect, int targetPage);
   void addJpegSource(QImage* image, const QByteArray& jpeg);
+  void setTextRendering(const TextRendering& rendering) { m_textRendering = rendering; }
   bool finish(const QString& path);
   bool finishToBuffer(QByteArray* bytes);
   bool isFinished() const { return m_finished; }
@@ -93,6 +95,7 @@ private:
   QHash<QByteArray, int> m_imagesByContent;
   QHash<QPair<int, int>, int> m_alphaStates;
 
+  TextRendering m_textRendering;
   QPen m_pen;
   QBrush m_brush;
   QTransform m_matrix;
