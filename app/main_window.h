@@ -145,6 +145,8 @@ public:
   // The long-lived Convert to PDF dialog, set by the start-up; File › Convert to PDF runs it (convertToPdf).
   void setPdfExportDialog(qv::pdf::PdfExportDialog* dialog);
   void convertToPdf();
+  // Tools › PDF Wizard: a fresh wizard per use, run modally; protected files ask through the window's prompt.
+  void runPdfWizard();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }

@@ -425,7 +425,7 @@ void MainWindow::createWindowActions()
 
   windowAction(QStringLiteral("WordCount1"), QStringLiteral("Word Count"));
   windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"));
-  windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"));
+  windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"), &T::runPdfWizard);
   windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::startContactManager);
   windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::startOrganizer);
   windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"));

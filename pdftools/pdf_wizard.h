@@ -45,6 +45,7 @@ public:
   // `prompt` is the run's password prompt (it outlives the wizard); null asks through a new one each time.
   explicit PdfWizard(PasswordDialog* prompt, QWidget* parent = nullptr);
   ~PdfWizard() override;
+  const PdfWizardServices& services() const { return m_services; }
   void setServices(const PdfWizardServices& services) { m_services = services; }
 
   int step() const { return m_step; }
