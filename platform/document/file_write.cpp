@@ -22,11 +22,16 @@ QString fileSystemWriteReason(const QString& path)
   QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
   if (!probe.open())
     return probe.errorString();
-  // More than the slack of the last block of a nearly full disk.
+  // More than the slack of the last block of a nearly full disk. A write that stops short sets no error;
+  // the next one fails with the system's reason.
   const QByteArray block(256 * 1024, '\0');
-  if (probe.write(block) != block.size() || !probe.flush())
-    return probe.errorString();
-  return {};
+  for (qint64 written = 0; written < block.size();) {
+    const qint64 n = probe.write(block.constData() + written, block.size() - written);
+    if (n <= 0)
+      return probe.errorString();
+    written += n;
+  }
+  return probe.flush() ? QString() : probe.errorString();
 }
 
 QString writeFailure(const QString& path, const QFileDevice& file)

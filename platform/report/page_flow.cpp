@@ -198,7 +198,7 @@ void splitLongBlocks(QTextDocument& doc, int longest)
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (block.length() <= longest)
+    if (block.length() - 1 <= longest) // the length counts the paragraph's end
       continue;
     const QString text = block.text(); // once: the cuts go in from the end, so the earlier offsets hold
     QList<int> cuts;

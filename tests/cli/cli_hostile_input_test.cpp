@@ -239,6 +239,7 @@ TEST(CliHostileInput, FullFileSystemSaysWhyAndKeepsTheOldFile)
   const QString reason = QString::fromLocal8Bit(strerror(EFBIG));
   for (const auto& c : cases) {
     writeFile(c.output, "old content");
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     const QStringList args = c.print ? QStringList{"print", c.input, "--output", c.output}
                                      : QStringList{"convert", c.input, c.output};
     const CliResult r = runCliWithFileLimit(args, 48 * 1024);
@@ -247,7 +248,7 @@ TEST(CliHostileInput, FullFileSystemSaysWhyAndKeepsTheOldFile)
     EXPECT_TRUE(r.err.contains(reason.toUtf8())) << c.name << ": " << r.err.constData();
     EXPECT_FALSE(r.err.contains("Unknown error")) << c.name;
     EXPECT_EQ(readFile(c.output), QByteArray("old content")) << c.name;
-    const QStringList left = QDir(dir.path()).entryList({"out*"}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{QFileInfo(c.output).fileName()}) << c.name << ": " << left.join(' ').toStdString();
+    const QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(after, before) << c.name << ": " << after.join(' ').toStdString();
   }
 }

@@ -512,7 +512,7 @@ TEST(ReportLayout, HugeParagraphsAreLaidOutInPieces)
   const QTextDocument& laid = layout.document();
   QStringList blocks;
   for (QTextBlock b = laid.begin(); b.isValid(); b = b.next()) {
-    EXPECT_LE(b.length(), kLongestLaidOutBlock);
+    EXPECT_LE(b.text().size(), kLongestLaidOutBlock);
     blocks << b.text();
   }
   ASSERT_GE(blocks.size(), 4 + 3 + 1);
