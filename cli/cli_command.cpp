@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace qv::cli {
 
@@ -55,6 +57,17 @@ void printWarnings(const QString& file, const QStringList& warnings)
     const QByteArray bytes = QStringLiteral("quorvale-cli: warning: %1: %2\n").arg(file, w).toUtf8();
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   }
+}
+
+QString outputOverwritesInput(const QString& output, const QStringList& inputs)
+{
+  const std::filesystem::path out(output.toStdU16String());
+  for (const QString& input : inputs) {
+    std::error_code error; // a missing file is no input's file
+    if (std::filesystem::equivalent(out, std::filesystem::path(input.toStdU16String()), error))
+      return QStringLiteral("%1: the output is the input file %2; choose another output name").arg(output, input);
+  }
+  return {};
 }
 
 int fail(const QString& reason, int code)

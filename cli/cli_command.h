@@ -45,4 +45,8 @@ int fail(const QString& reason, int code = ExitFailure);
 // What a reader or writer dropped or repaired, one "quorvale-cli: warning: FILE: …" line each on stderr.
 void printWarnings(const QString& file, const QStringList& warnings);
 
+// Writing an output over one of the command's inputs would destroy it: the reason to refuse (naming both), or
+// empty when `output` is a different file. Links are followed, so a symbolic or hard link to an input counts.
+QString outputOverwritesInput(const QString& output, const QStringList& inputs);
+
 } // namespace qv::cli

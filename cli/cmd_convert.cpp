@@ -41,6 +41,8 @@ int runConvert(const QStringList& args, const qv::cli::Context& context)
     return convertToPdf(args, context);
   if (args.size() != 2)
     return qv::cli::fail(QStringLiteral("usage: convert IN OUT"), qv::cli::ExitUsage);
+  if (const QString same = qv::cli::outputOverwritesInput(args[1], {args[0]}); !same.isEmpty())
+    return qv::cli::fail(same);
   const qv::formats::ConversionResult r = qv::formats::convertDocumentFile(context.formats, args[0], args[1]);
   if (!r.ok)
     return qv::cli::fail(r.error);

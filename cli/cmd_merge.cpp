@@ -58,6 +58,11 @@ int run(const QStringList& args, const qv::cli::Context& context)
   const QString usage = parseArgs(args, request);
   if (!usage.isEmpty())
     return qv::cli::fail(usage, qv::cli::ExitUsage);
+  if (!request.outputPdf.isEmpty()) {
+    const QString same = qv::cli::outputOverwritesInput(request.outputPdf, {request.templatePath, request.dataPath});
+    if (!same.isEmpty())
+      return qv::cli::fail(same);
+  }
   const qv::MergeResult result = qv::mergeFiles(context.formats, request, kConverter);
   if (!result.ok)
     return qv::cli::fail(result.error);

@@ -69,9 +69,12 @@ int run(const QStringList& args, const qv::cli::Context& context)
   const QString error = parseArgs(args, request);
   if (!error.isEmpty())
     return qv::cli::fail(error, qv::cli::ExitUsage);
+  if (const QString same = qv::cli::outputOverwritesInput(request.outputPath, {request.inputPath}); !same.isEmpty())
+    return qv::cli::fail(same);
   const qv::formats::DocumentPrintResult result = qv::formats::printDocumentFileToPdf(context.formats, request);
   if (!result.ok)
     return qv::cli::fail(result.error);
+  qv::cli::printWarnings(request.inputPath, result.warnings);
   const qv::PrintMargins& m = result.settings.margins;
   QJsonObject out;
   out.insert(QStringLiteral("pages"), result.pages);

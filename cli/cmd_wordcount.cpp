@@ -13,6 +13,7 @@ int run(const QStringList& args, const qv::cli::Context& context)
   const qv::formats::FileWordCount result = qv::formats::countWordsInFile(context.formats, args.first());
   if (!result.ok)
     return qv::cli::fail(result.error);
+  qv::cli::printWarnings(args.first(), result.warnings);
   QJsonObject out;
   out.insert(QStringLiteral("words"), result.count.words);
   out.insert(QStringLiteral("characters"), result.count.characters);

@@ -7,14 +7,12 @@
 
 namespace qv::formats {
 
-namespace {
-
-QString aboutFile(const QString& path, const QString& error)
+QString errorAboutFile(const QString& path, const QString& error)
 {
-  return error.startsWith(path) ? error : QStringLiteral("%1: %2").arg(path, error);
+  if (error.isEmpty())
+    return QStringLiteral("%1: cannot be read").arg(path);
+  return error.contains(path) ? error : QStringLiteral("%1: %2").arg(path, error);
 }
-
-} // namespace
 
 ConversionResult convertDocumentFile(const doc::DocumentFormats& formats, const QString& in, const QString& out)
 {
@@ -27,13 +25,14 @@ ConversionResult convertDocumentFile(const doc::DocumentFormats& formats, const 
   const doc::FormatReadResult read = formats.read(in);
   result.warnings = read.warnings;
   if (!read.ok) {
-    result.error = aboutFile(in, read.error);
+    result.error = errorAboutFile(in, read.error);
     return result;
   }
   const doc::FormatWriteResult written = writer->write(read.document, out);
   result.warnings += written.warnings;
   result.ok = written.ok;
-  result.error = written.error;
+  if (!written.ok)
+    result.error = errorAboutFile(out, written.error);
   return result;
 }
 
@@ -42,7 +41,7 @@ DumpResult dumpDocumentFile(const doc::DocumentFormats& formats, const QString& 
   const doc::FormatReadResult read = formats.read(path);
   DumpResult result;
   result.ok = read.ok;
-  result.error = read.ok ? QString() : aboutFile(path, read.error);
+  result.error = read.ok ? QString() : errorAboutFile(path, read.error);
   result.warnings = read.warnings;
   result.json = doc::documentToJson(read.document);
   result.json.insert(QStringLiteral("ok"), read.ok);

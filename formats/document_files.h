@@ -9,6 +9,9 @@
 
 namespace qv::formats {
 
+// `error` as one line about `path`: prefixed with the file's name unless it names it already.
+QString errorAboutFile(const QString& path, const QString& error);
+
 struct ConversionResult {
   bool ok = false;
   QString error; // one line naming the file, when !ok

@@ -1,6 +1,7 @@
 // Document file to PDF through QuickPrint. No widgets.
 #include "formats/document_print.h"
 
+#include "formats/document_files.h"
 #include "platform/editor/document_bridge.h"
 #include "platform/report/print_session.h"
 
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace qv::formats {
@@ -66,18 +68,19 @@ void choosePaper(const DocumentPrintRequest& request, DocumentPrintResult& resul
 DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, const DocumentPrintRequest& request)
 {
   DocumentPrintResult result;
-  const doc::FormatReadResult read = formats.read(request.inputPath);
+  doc::FormatReadResult read = formats.read(request.inputPath);
   result.warnings = read.warnings;
   if (!read.ok) {
-    result.error = read.error.isEmpty() ? QStringLiteral("%1: cannot be read").arg(request.inputPath) : read.error;
+    result.error = errorAboutFile(request.inputPath, read.error);
     return result;
   }
   PageSettings runWide;
   runWide.firstPageNumber = request.firstPageNumber;
   result.settings = ReadPageProperties(read.document.properties, runWide);
   choosePaper(request, result);
-  QTextDocument text;
-  editor::toQTextDocument(read.document, text);
+  auto text = std::make_unique<QTextDocument>();
+  editor::toQTextDocument(read.document, *text);
+  read.document = {}; // a huge document is held once, by the layout
 
   const QString temporary = reserveBeside(request.outputPath, &result.error);
   if (temporary.isEmpty())
@@ -90,11 +93,13 @@ DocumentPrintResult printDocumentFileToPdf(const doc::DocumentFormats& formats, 
     printer.setPageOrientation(result.orientation);
     PrintOptions options;
     options.clipMargins = request.clipMargins;
-    const PrintResult printed = QuickPrint(text, result.settings, printer,
+    options.shownFileName = request.outputPath;
+    const PrintResult printed = QuickPrint(std::move(text), result.settings, printer,
                                            QFileInfo(request.inputPath).fileName(), options);
     result.pages = printed.pagesPrinted;
-    result.error = printed.error;
     result.ok = printed.ok;
+    if (!printed.ok)
+      result.error = errorAboutFile(request.outputPath, printed.error);
   }
   if (result.ok)
     result.ok = renameOver(temporary, request.outputPath, &result.error);

@@ -1,6 +1,7 @@
 // Loads a file through the format table and the bridge, then counts as the editor's Word Count does.
 #include "formats/document_statistics.h"
 
+#include "formats/document_files.h"
 #include "platform/editor/document_bridge.h"
 
 #include <QTextDocument>
@@ -11,8 +12,9 @@ FileWordCount countWordsInFile(const doc::DocumentFormats& formats, const QStrin
 {
   FileWordCount result;
   const doc::FormatReadResult read = formats.read(path);
+  result.warnings = read.warnings;
   if (!read.ok) {
-    result.error = read.error.isEmpty() ? QStringLiteral("%1: cannot be read").arg(path) : read.error;
+    result.error = errorAboutFile(path, read.error);
     return result;
   }
   QTextDocument document;

@@ -11,7 +11,8 @@ namespace qv::formats {
 
 struct FileWordCount {
   bool ok = false;
-  QString error; // why the file could not be read
+  QString error; // why the file could not be read, naming it
+  QStringList warnings; // what the reader dropped or repaired
   WordCountResult count;
 };
 

@@ -53,6 +53,9 @@ DocumentFormat nativeFormat()
     out.ok = r.ok;
     out.error = r.error;
     out.warnings = rvf::warningNames(r.warnings);
+    // A native file of no bytes is what a crash or a full disk leaves behind: say so rather than show nothing.
+    if (out.ok && QFileInfo(path).size() == 0)
+      out.warnings.append(QStringLiteral("the file is empty (0 bytes); it opens as an empty document"));
     return out;
   };
   f.write = [](const Document& d, const QString& path) {

@@ -3,6 +3,7 @@
 
 #include "nativeformat/record_reader.h"
 #include "nativeformat/record_writer.h"
+#include "platform/document/file_write.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -149,13 +150,13 @@ bool SaveDocumentFile(const Document& doc, const QString& path, QString* error, 
       *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
     return false;
   }
-  if (!SaveDocumentStream(doc, file, /*selectionOnly=*/false, settings) || !file.commit()) {
+  if (!SaveDocumentStream(doc, file, /*selectionOnly=*/false, settings)) {
     if (error)
-      *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+      *error = doc::writeFailure(path, file);
     file.cancelWriting();
     return false;
   }
-  return true;
+  return doc::commitSaveFile(file, path, error);
 }
 
 ReadResult LoadDocumentFile(Document& doc, const QString& path, const RvfSettings& settings)

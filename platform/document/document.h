@@ -241,6 +241,10 @@ struct Document {
 // streams so that hostile input cannot exhaust the stack.
 inline constexpr int kMaxTableNesting = 32;
 
+// Tables nested deeper than this are shown and printed as their cells' paragraphs: Qt's layout costs twice as
+// much per level of tables around a cell.
+inline constexpr int kLaidOutTableNesting = 8;
+
 // Replaces every table nested deeper than kMaxTableNesting by its cells' contents, row by row, so a document
 // from outside saves as a stream that reads back. Returns how many tables were flattened.
 int flattenDeepTables(ItemList& items, int level = 1);

@@ -1,6 +1,7 @@
 // RTF writer core: header, font/colour/list tables, paragraphs, runs, links, file save. QtCore only; pictures
 // and tables are in rtf_writer_objects.cpp.
 #include "platform/document/rtf_writer_p.h"
+#include "platform/document/file_write.h"
 
 #include <QSaveFile>
 
@@ -518,12 +519,12 @@ RtfWriteResult writeRtfFile(const Document& doc, const QString& path, const RtfW
     return r;
   }
   RtfWriteResult result = writeRtf(doc, file, options);
-  if (!result.ok || !file.commit()) {
+  if (!result.ok) {
+    result.error = writeFailure(path, file);
     file.cancelWriting();
-    result.ok = false;
-    if (result.error.isEmpty())
-      result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return result;
   }
+  result.ok = commitSaveFile(file, path, &result.error);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/document/text_io.h"
 
 #include "platform/document/code_page.h"
+#include "platform/document/file_write.h"
 #include "platform/document/rtf_writer_p.h"
 
 #include <QFile>
@@ -297,13 +298,13 @@ bool writePlainTextFile(const Document& doc, const QString& path, const TextWrit
       *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
     return false;
   }
-  if (!writePlainText(doc, file, options, error) || !file.commit()) {
+  if (!writePlainText(doc, file, options, nullptr)) {
+    if (error)
+      *error = writeFailure(path, file);
     file.cancelWriting();
-    if (error && error->isEmpty())
-      *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     return false;
   }
-  return true;
+  return commitSaveFile(file, path, error);
 }
 
 } // namespace qv::doc

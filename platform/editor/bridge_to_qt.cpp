@@ -14,6 +14,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace qv::editor {
 
 using namespace qv::doc;
@@ -54,7 +56,7 @@ QTextListFormat::Style listStyleFor(ListType t)
 
 class Writer {
 public:
-  Writer(const Document& d, QTextDocument& out) : m_doc(d), m_out(out) {}
+  Writer(const Document& d, QTextDocument& out, int tableDepth = 0) : m_doc(d), m_out(out), m_tableDepth(tableDepth) {}
   void writeItems(QTextCursor& c, const ItemList& items, bool firstBlockIsFresh);
 
 private:
@@ -73,6 +75,7 @@ private:
   QMap<std::tuple<int, int, int>, QTextList*> m_lists;
   QMap<std::pair<int, int>, int> m_resets;
   int m_blockSerial = 0;
+  int m_tableDepth = 0; // tables around the items written
 };
 
 // The first block of a table cell shares its separator character with the cell, so its block character format
@@ -134,8 +137,18 @@ void Writer::writeItems(QTextCursor& c, const ItemList& items, bool firstBlockIs
     size_t j = i + 1;
     while (j < items.size() && !isParagraphStart(items[j]))
       ++j;
-    if (items[i].kind == ItemKind::Table && j == i + 1 && items[i].table && items[i].table->rows > 0
-        && items[i].table->cols > 0) {
+    const bool isTable = items[i].kind == ItemKind::Table && j == i + 1 && items[i].table;
+    if (isTable && m_tableDepth >= kLaidOutTableNesting) {
+      // Qt lays a table's cells out more than once per level of tables around them: deeper tables give their
+      // cells' paragraphs instead, so the time stays proportional to the document.
+      for (const TableCell& cell : items[i].table->cells) {
+        if (!cell.exists || cell.items.empty())
+          continue;
+        writeItems(c, cell.items, fresh);
+        fresh = false;
+      }
+      lastWasTable = false;
+    } else if (isTable && items[i].table->rows > 0 && items[i].table->cols > 0) {
       if (first) {
         QTextBlockFormat filler = c.blockFormat();
         filler.setProperty(BridgeProperty::Filler, true);
@@ -297,23 +310,32 @@ QList<QTextLength> columnWidths(const Table& t)
   return any ? widths : QList<QTextLength>();
 }
 
+// Borders, paddings and spacings from outside can be any number; a table's rules wider than a page would have
+// Qt lay out page after empty page. The model keeps its numbers (the table's shell), Qt gets at most this.
+constexpr int kWidestTableRule = 100;
+
+int tableRule(int pixels)
+{
+  return std::clamp(pixels, 0, kWidestTableRule);
+}
+
 void Writer::writeTable(QTextCursor& c, const Item& it)
 {
   const Table& t = *it.table;
   QTextTableFormat tf;
-  tf.setBorder(t.borderWidth);
+  tf.setBorder(tableRule(t.borderWidth));
   // A table of flat cell lines (RTF's only kind) has no border of its own: its cells' lines are drawn.
   const bool cellLines = t.borderWidth == 0 && t.cellBorderWidth > 0 && t.cellBorderStyle == 2;
   if (cellLines) {
-    tf.setBorder(t.cellBorderWidth);
+    tf.setBorder(tableRule(t.cellBorderWidth));
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setBorderBrush(toQColor(t.cellBorderColor));
     tf.setBorderCollapse(true);
   }
   if (const QList<QTextLength> widths = columnWidths(t); !widths.isEmpty())
     tf.setColumnWidthConstraints(widths);
-  tf.setCellPadding(t.cellPadding);
-  tf.setCellSpacing(t.cellHSpacing);
+  tf.setCellPadding(tableRule(t.cellPadding));
+  tf.setCellSpacing(tableRule(t.cellHSpacing));
   if (t.bestWidth > 0)
     tf.setWidth(QTextLength(QTextLength::FixedLength, t.bestWidth));
   else if (t.bestWidth < 0)
@@ -345,10 +367,11 @@ void Writer::writeTable(QTextCursor& c, const Item& it)
                               : va == 2 ? QTextCharFormat::AlignBottom : QTextCharFormat::AlignTop);
       if (cellLines) {
         const Sides& sides = cell.visibleBorders;
-        cf.setLeftBorder(sides.left ? t.cellBorderWidth : 0);
-        cf.setRightBorder(sides.right ? t.cellBorderWidth : 0);
-        cf.setTopBorder(sides.top ? t.cellBorderWidth : 0);
-        cf.setBottomBorder(sides.bottom ? t.cellBorderWidth : 0);
+        const int rule = tableRule(t.cellBorderWidth);
+        cf.setLeftBorder(sides.left ? rule : 0);
+        cf.setRightBorder(sides.right ? rule : 0);
+        cf.setTopBorder(sides.top ? rule : 0);
+        cf.setBottomBorder(sides.bottom ? rule : 0);
       }
       TableCell cellShell = cell;
       cellShell.items.clear();
@@ -371,7 +394,7 @@ void Writer::writeTable(QTextCursor& c, const Item& it)
       if (!cell.exists)
         continue;
       QTextCursor cc = table->cellAt(r, col).firstCursorPosition();
-      Writer inner(m_doc, m_out);
+      Writer inner(m_doc, m_out, m_tableDepth + 1);
       inner.writeItems(cc, cell.items, true);
     }
   }

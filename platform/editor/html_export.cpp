@@ -2,9 +2,11 @@
 #include "platform/editor/html_export.h"
 #include "platform/editor/bridge_format.h"
 #include "platform/editor/document_bridge.h"
+#include "platform/document/file_write.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -69,12 +71,18 @@ void renamePictures(QTextDocument& qt, const QString& prefix, QList<HtmlFile>& f
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly)) {
     if (error)
-      *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+      *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
     return false;
   }
-  return true;
+  if (file.write(bytes) != bytes.size()) {
+    if (error)
+      *error = writeFailure(path, file);
+    file.cancelWriting();
+    return false;
+  }
+  return commitSaveFile(file, path, error);
 }
 
 } // namespace
@@ -109,11 +117,27 @@ bool saveHtmlFile(const Document& d, const QString& path, QString* error)
 {
   const HtmlPage page = exportHtml(d, picturePrefixFor(path));
   const QDir folder = QFileInfo(path).absoluteDir();
+  // Pictures this export adds are taken away again when the page cannot be written: they would belong to no
+  // page. Pictures replaced in place keep their new content.
+  QStringList created;
+  const auto removeCreated = [&created] {
+    for (const QString& name : created)
+      QFile::remove(name);
+  };
   for (const HtmlFile& f : page.pictures) {
-    if (!writeAtomically(folder.filePath(f.name), f.bytes, error))
+    const QString name = folder.filePath(f.name);
+    const bool existed = QFileInfo::exists(name);
+    if (!writeAtomically(name, f.bytes, error)) {
+      removeCreated();
       return false;
+    }
+    if (!existed)
+      created.append(name);
   }
-  return writeAtomically(path, page.html.toUtf8(), error);
+  if (writeAtomically(path, page.html.toUtf8(), error))
+    return true;
+  removeCreated();
+  return false;
 }
 
 } // namespace qv::editor

@@ -3,6 +3,7 @@
 #include "platform/editor/html_import.h"
 #include "platform/editor/bridge_format.h"
 #include "platform/editor/document_bridge.h"
+#include "platform/editor/html_nesting.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -126,7 +127,7 @@ Document importHtml(const QString& html, const HtmlImageRequest& images)
   QFont base(QStringLiteral("Times New Roman"));
   base.setPointSize(12);
   qt.setDefaultFont(base);
-  qt.setHtml(html);
+  qt.setHtml(limitHtmlNesting(html));
   resolveSizeSteps(qt, 12);
   BridgeOptions options;
   options.shell = htmlShell();
@@ -205,7 +206,8 @@ HtmlPicture ImageRequired2(const QString& htmlFolder, const QString& src, int wi
     const QString path = QDir(htmlFolder).filePath(name);
     const QString cls = pictureClassForExtension(QFileInfo(path).suffix().toLower());
     QFile file(path);
-    if (!cls.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would block the read or never end: only regular files (after links) are pictures.
+    if (!cls.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = file.readAll();
       if (!QImage::fromData(bytes).isNull())
         return {{cls, bytes}, false};

@@ -193,6 +193,55 @@ bool breakBefore(QTextDocument& doc, QTextTable& table, qreal pageHeight)
 
 } // namespace
 
+void splitLongBlocks(QTextDocument& doc, int longest)
+{
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block.length() - 1 <= longest) // the length counts the paragraph's end
+      continue;
+    const QString text = block.text(); // once: the cuts go in from the end, so the earlier offsets hold
+    QList<int> cuts;
+    for (int from = 0; text.size() - from > longest;) {
+      int cut = from + longest;
+      const int lowest = from + longest * 3 / 4;
+      int space = cut;
+      while (space > lowest && !text.at(space - 1).isSpace())
+        --space;
+      if (space > lowest)
+        cut = space;
+      else if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+      cuts.append(cut);
+      from = cut;
+    }
+    const QTextBlockFormat first = block.blockFormat();
+    QTextBlockFormat piece = first;
+    piece.setTopMargin(0);
+    piece.setBottomMargin(0);
+    piece.setTextIndent(0);
+    piece.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    if (QTextList* list = block.textList()) {
+      piece.setObjectIndex(-1);
+      piece.setIndent(piece.indent() + list->format().indent());
+    }
+    QTextBlockFormat last = piece;
+    last.setBottomMargin(first.bottomMargin());
+    last.setPageBreakPolicy(first.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter);
+    for (qsizetype i = cuts.size() - 1; i >= 0; --i) {
+      cursor.setPosition(block.position() + cuts[i]);
+      cursor.insertBlock(i == cuts.size() - 1 ? last : piece, cursor.charFormat());
+    }
+    QTextBlockFormat head = first;
+    head.setBottomMargin(0);
+    head.setPageBreakPolicy(first.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(head);
+    for (int i = 0; i < cuts.size(); ++i)
+      block = block.next(); // past the pieces just made
+  }
+  cursor.endEditBlock();
+}
+
 void countListsFromTheirStart(QTextDocument& doc)
 {
   QList<QTextList*> lists;

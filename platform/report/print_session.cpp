@@ -1,6 +1,8 @@
 // Print sessions, quick print and PDF files through QPrinter. No widgets.
 #include "platform/report/print_session.h"
 
+#include "platform/document/file_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,23 @@ bool PrintSession::usePageLayout(const PageGeometry& geometry)
   return false;
 }
 
+// Qt's file output only says that a page failed; when printing into a file the file system tells why.
+QString PrintSession::shownFileName() const
+{
+  if (!m_shownFileName.isEmpty())
+    return m_shownFileName;
+  const auto* printer = dynamic_cast<const QPrinter*>(m_device);
+  return printer ? QDir::toNativeSeparators(printer->outputFileName()) : QString();
+}
+
+QString PrintSession::fileFailureReason() const
+{
+  const auto* printer = dynamic_cast<const QPrinter*>(m_device);
+  if (!printer || printer->outputFileName().isEmpty())
+    return {};
+  return doc::fileSystemWriteReason(printer->outputFileName());
+}
+
 bool PrintSession::startPage()
 {
   if (!m_painter.isActive()) {
@@ -88,7 +107,10 @@ bool PrintSession::startPage()
   }
   if (m_device->newPage())
     return true;
-  m_error = QStringLiteral("The printer did not accept page %1").arg(m_pagesPrinted + 1);
+  const QString reason = fileFailureReason();
+  m_error = reason.isEmpty() ? QStringLiteral("The printer did not accept page %1").arg(m_pagesPrinted + 1)
+                             : QStringLiteral("Cannot write page %1 to %2: %3")
+                                   .arg(QString::number(m_pagesPrinted + 1), shownFileName(), reason);
   return false;
 }
 
@@ -123,23 +145,42 @@ bool PrintSession::finish()
     return m_error.isEmpty();
   if (m_painter.end())
     return m_error.isEmpty();
-  m_error = QStringLiteral("The print job could not be completed");
+  const QString reason = fileFailureReason();
+  m_error = reason.isEmpty() ? QStringLiteral("The print job could not be completed")
+                             : QStringLiteral("Cannot write %1: %2").arg(shownFileName(), reason);
   return false;
 }
 
-PrintResult QuickPrint(const QTextDocument& document, const PageSettings& settings, QPrinter& printer,
-                       const QString& jobName, const PrintOptions& options)
+namespace {
+
+PrintResult printAll(const PagePrinter& pages, QPrinter& printer, const PrintOptions& options)
 {
-  printer.setDocName(jobName);
-  const PageGeometry geometry = PageGeometry::fromPrinter(printer, settings.margins, options.clipMargins);
-  const PagePrinter pages(document, geometry, settings, options.formatting);
   PrintSession session(&printer);
+  session.setShownFileName(options.shownFileName);
   PrintResult result;
   result.ok = session.printDocument(pages, options.pages, options.printing);
   result.ok = session.finish() && result.ok;
   result.error = session.error();
   result.pagesPrinted = session.pagesPrinted();
   return result;
+}
+
+} // namespace
+
+PrintResult QuickPrint(const QTextDocument& document, const PageSettings& settings, QPrinter& printer,
+                       const QString& jobName, const PrintOptions& options)
+{
+  printer.setDocName(jobName);
+  const PageGeometry geometry = PageGeometry::fromPrinter(printer, settings.margins, options.clipMargins);
+  return printAll(PagePrinter(document, geometry, settings, options.formatting), printer, options);
+}
+
+PrintResult QuickPrint(std::unique_ptr<QTextDocument> document, const PageSettings& settings, QPrinter& printer,
+                       const QString& jobName, const PrintOptions& options)
+{
+  printer.setDocName(jobName);
+  const PageGeometry geometry = PageGeometry::fromPrinter(printer, settings.margins, options.clipMargins);
+  return printAll(PagePrinter(std::move(document), geometry, settings, options.formatting), printer, options);
 }
 
 PdfFilePrinter::PdfFilePrinter(const QString& outputPath, const QString& title)
@@ -178,6 +219,7 @@ bool PdfFilePrinter::open()
   m_printer->setDocName(m_title);
   m_printer->setFullPage(true);
   m_session = std::make_unique<PrintSession>(m_printer.get());
+  m_session->setShownFileName(QDir::toNativeSeparators(m_outputPath));
   return true;
 }
 

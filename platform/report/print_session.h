@@ -48,15 +48,20 @@ public:
   QString error() const { return m_error; }
   int pagesPrinted() const { return m_pagesPrinted; }
   bool isActive() const { return m_painter.isActive(); }
+  // The file that messages about a failed write name, when the device writes a temporary one in its place.
+  void setShownFileName(const QString& name) { m_shownFileName = name; }
 
 private:
   bool usePageLayout(const PageGeometry& geometry);
   bool startPage();
+  QString fileFailureReason() const;
+  QString shownFileName() const;
 
   QPagedPaintDevice* m_device;
   QPainter m_painter;
   QString m_error;
   int m_pagesPrinted = 0;
+  QString m_shownFileName;
 };
 
 struct PrintOptions {
@@ -64,11 +69,15 @@ struct PrintOptions {
   PageSpan pages;
   ProgressCallback formatting;    // "Formatting..." texts
   ProgressCallback printing;      // "Starting..." / "Printing (n)" texts
+  QString shownFileName;          // named by write failures instead of the printer's (temporary) output file
 };
 
 // Lays the document out for the printer's paper and orientation with the settings' margins and prints it
 // as one job named `jobName`, header and footer on every page.
 PrintResult QuickPrint(const QTextDocument& document, const PageSettings& settings, QPrinter& printer,
+                       const QString& jobName, const PrintOptions& options = {});
+// The same with a document nobody needs afterwards: it is laid out as it is instead of as a copy.
+PrintResult QuickPrint(std::unique_ptr<QTextDocument> document, const PageSettings& settings, QPrinter& printer,
                        const QString& jobName, const PrintOptions& options = {});
 
 // A PDF file written through the printer's PDF output. The target is replaced only when the whole file was

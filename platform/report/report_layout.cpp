@@ -108,6 +108,7 @@ void ReportLayout::paginate(const ProgressCallback& formatting)
 {
   if (formatting)
     formatting(0, ProgressStep::Starting);
+  splitLongBlocks(*m_document);
   pixelFontSizesToPoints(*m_document);
   QTextFrameFormat root = m_document->rootFrame()->frameFormat();
   root.setMargin(0);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -214,4 +216,50 @@ TEST(BridgeEditing, EnterInListItemContinuesTheList)
   EXPECT_FALSE(markers[1].reset);
   EXPECT_FALSE(markers[1].checkpoint.has_value());
   EXPECT_EQ(markers[1].listNo, markers[0].listNo);
+}
+
+namespace {
+
+int deepestQtTable(const QTextFrame* frame)
+{
+  int deepest = 0;
+  for (const QTextFrame* child : frame->childFrames())
+    deepest = std::max(deepest, (qobject_cast<const QTextTable*>(child) ? 1 : 0) + deepestQtTable(child));
+  return deepest;
+}
+
+} // namespace
+
+// Qt lays a cell out more than once per table around it: deeper tables reach Qt as their cells' paragraphs, in
+// order, and the editor's document is read back with every word.
+TEST(BridgeTables, TablesBeyondTheLaidOutDepthBecomeParagraphs)
+{
+  using namespace qv::doc;
+  for (const int levels : {kLaidOutTableNesting, kLaidOutTableNesting + 5}) {
+    Document d;
+    ItemList* into = &d.items;
+    for (int level = 1; level <= levels; ++level) {
+      Item table;
+      table.kind = ItemKind::Table;
+      table.table = Boxed<Table>(Table(1, 2));
+      table.table->cell(0, 0).items.push_back(textItem(QStringLiteral("level%1").arg(level), 0, 0));
+      table.table->cell(0, 1).items.push_back(textItem(QStringLiteral("beside%1").arg(level), 0, 0));
+      into->push_back(std::move(table));
+      into = &into->back().table->cell(0, 0).items;
+    }
+    QTextDocument qt;
+    qv::editor::toQTextDocument(d, qt);
+    EXPECT_EQ(deepestQtTable(qt.rootFrame()), kLaidOutTableNesting) << levels;
+    const QString text = qt.toPlainText();
+    qsizetype at = text.indexOf(QStringLiteral("level%1").arg(kLaidOutTableNesting));
+    for (int level = kLaidOutTableNesting + 1; level <= levels; ++level) {
+      const qsizetype next = text.indexOf(QStringLiteral("level%1").arg(level));
+      EXPECT_GT(next, at) << level;
+      at = next;
+    }
+    for (int level = 1; level <= levels; ++level)
+      EXPECT_TRUE(text.contains(QStringLiteral("beside%1").arg(level))) << level;
+    const Document back = qv::editor::fromQTextDocument(qt);
+    EXPECT_EQ(back.items.size(), 1u);
+  }
 }

@@ -5,6 +5,7 @@
 #include "platform/editor/document_bridge.h"
 #include "platform/editor/html_export.h"
 #include "platform/editor/html_import.h"
+#include "platform/editor/html_nesting.h"
 #include "tests/nativeformat/sample_documents.h"
 #include "tests/support/scoped_config_home.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace qv;
 using doc::ItemKind;
@@ -168,6 +170,11 @@ TEST(HtmlImport, ImageRequired2ResolvesOnlyReadablePicturesBesideThePage)
   bad.close();
   QFile::copy(test::dataPath(QStringLiteral("native/tiny.jpg")), dir.filePath(QStringLiteral("photo.JPE")));
   QFile::copy(test::dataPath(QStringLiteral("native/tiny.gif")), dir.filePath(QStringLiteral("a.txt")));
+  // Reading a FIFO or a device would block or never end.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.gif"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("photo.JPE"), dir.filePath(QStringLiteral("linked.jpg"))));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
   struct Row {
     const char* name;
     QString src;
@@ -180,6 +187,10 @@ TEST(HtmlImport, ImageRequired2ResolvesOnlyReadablePicturesBesideThePage)
     {"missing", QStringLiteral("nothere.png"), {}},
     {"absolute", dir.filePath(QStringLiteral("photo.JPE")), {}},
     {"scheme", QStringLiteral("file:photo.JPE"), {}},
+    {"fifo", QStringLiteral("pipe.png"), {}},
+    {"device-behind-link", QStringLiteral("zero.gif"), {}},
+    {"folder", QStringLiteral("folder.bmp"), {}},
+    {"link-to-picture", QStringLiteral("linked.jpg"), QStringLiteral("TJPEGImage")},
   };
   for (const Row& row : rows) {
     const editor::HtmlPicture p = editor::ImageRequired2(dir.path(), row.src, 5, 6);
@@ -321,4 +332,85 @@ TEST(HtmlExport, PagesSavedIntoOneFolderKeepTheirOwnPictures)
       found += it.kind == ItemKind::Picture && it.picture.data == p.bytes;
     EXPECT_EQ(found, 1) << p.page;
   }
+}
+
+namespace {
+
+int deepestTable(const doc::ItemList& items)
+{
+  int deepest = 0;
+  for (const doc::Item& item : items) {
+    if (item.kind == doc::ItemKind::Table && item.table)
+      for (const doc::TableCell& cell : item.table->cells)
+        deepest = std::max(deepest, 1 + deepestTable(cell.items));
+  }
+  return deepest;
+}
+
+QString allText(const doc::ItemList& items)
+{
+  QString text;
+  for (const doc::Item& item : items) {
+    text += item.text + QLatin1Char(' ');
+    if (item.table)
+      for (const doc::TableCell& cell : item.table->cells)
+        text += allText(cell.items);
+  }
+  return text;
+}
+
+QString nestedTablesPage(int depth)
+{
+  QString html;
+  for (int i = 0; i < depth; ++i)
+    html += QStringLiteral("<table><tr><td>L%1</td><td>").arg(i);
+  html += QStringLiteral("Innermost");
+  for (int i = 0; i < depth; ++i)
+    html += QStringLiteral("</td></tr></table>");
+  return html;
+}
+
+} // namespace
+
+TEST(HtmlNesting, PagesWithinTheLimitsStayUnchanged)
+{
+  const QString pages[] = {
+      QStringLiteral("<html><body><h1>T</h1><ul><li>a<ul><li>b</li></ul></li></ul><p>x<br>y</p></body></html>"),
+      QStringLiteral("<ul>") + QStringLiteral("<li>unclosed item").repeated(1000) + QStringLiteral("</ul>"),
+      QStringLiteral("<p>unclosed paragraph").repeated(1000) + QStringLiteral("<div>d</div>"),
+      QStringLiteral("<p><font size=2><b>sloppy").repeated(1000),
+      QStringLiteral("<table><tr><td><font>a<td><i>b</table>").repeated(1000),
+      QStringLiteral("<dl>") + QStringLiteral("<dt>t<dd>d").repeated(500) + QStringLiteral("</dl>"),
+      QStringLiteral("<table>") + QStringLiteral("<tr><td>a<td>b").repeated(500) + QStringLiteral("</table>"),
+      QStringLiteral("<script>") + QStringLiteral("<div>").repeated(500) + QStringLiteral("</script><p>after"),
+      QStringLiteral("<!-- ") + QStringLiteral("<div>").repeated(500) + QStringLiteral(" --><p>after"),
+      QStringLiteral("x<br>").repeated(1000) + QStringLiteral("<img src=a.png/><span/>") + QStringLiteral("a < b"),
+      QStringLiteral("<div title=\"<div>\">") + QStringLiteral("<b>bold</b>").repeated(500) + QStringLiteral("</div>"),
+      nestedTablesPage(doc::kLaidOutTableNesting),
+  };
+  for (const QString& page : pages)
+    EXPECT_EQ(editor::limitHtmlNesting(page), page) << page.left(60).toStdString();
+}
+
+TEST(HtmlNesting, DeepElementsAreLeftOutKeepingTheirText)
+{
+  const QString divs = QStringLiteral("<div>").repeated(5000) + QStringLiteral("Deep")
+                       + QStringLiteral("</div>").repeated(5000) + QStringLiteral("<p>After</p>");
+  const QString limited = editor::limitHtmlNesting(divs);
+  EXPECT_EQ(limited.count(QStringLiteral("<div>")), 100);
+  EXPECT_EQ(limited.count(QStringLiteral("</div>")), 100);
+  EXPECT_TRUE(limited.contains(QStringLiteral("Deep")));
+  EXPECT_TRUE(limited.endsWith(QStringLiteral("<p>After</p>")));
+
+  const QString lists = QStringLiteral("<ol><li>item").repeated(3000) + QStringLiteral("</li></ol>").repeated(3000);
+  const doc::Document fromLists = editor::importHtml(lists);
+  EXPECT_EQ(editor::limitHtmlNesting(lists).count(QStringLiteral("<ol>")), 50);
+  EXPECT_EQ(allText(fromLists.items).count(QStringLiteral("item")), 3000);
+
+  const doc::Document tables = editor::importHtml(nestedTablesPage(20));
+  EXPECT_EQ(deepestTable(tables.items), doc::kLaidOutTableNesting);
+  const QString text = allText(tables.items);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(text.contains(QStringLiteral("L%1").arg(i))) << i;
+  EXPECT_TRUE(text.contains(QStringLiteral("Innermost")));
 }

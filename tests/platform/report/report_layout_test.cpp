@@ -1,5 +1,6 @@
 // Pagination of a QTextDocument: page counts, page breaks, which text lies on each page, link rectangles
 // checked against the layout's own hit test and the drawn pixels, margin clipping and formatting progress.
+#include "platform/report/page_flow.h"
 #include "platform/report/page_printer.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/text_properties.h"
@@ -7,6 +8,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -479,4 +482,57 @@ TEST(ReportLayout, ListsCountFromTheirStart)
   EXPECT_EQ(shown, QStringList({"3.Third", "4.Fourth"}));
   EXPECT_EQ(layout.pageCount(), 1);
   EXPECT_EQ(doc.blockCount(), 3) << "the document itself is left as it is";
+}
+
+// A paragraph of a hundred thousand characters (a one-line text file) is laid out in pieces that continue it:
+// every character in order, no spacing or list marker between the pieces, every page holding text.
+TEST(ReportLayout, HugeParagraphsAreLaidOutInPieces)
+{
+  QString huge;
+  for (int i = 0; huge.size() < 100000; ++i)
+    huge += QStringLiteral("word%1 ").arg(i);
+  const QString unbroken = QString(50000, QLatin1Char('x'));
+  QTextDocument doc;
+  doc.setDefaultFont(bodyFont());
+  QTextCursor c(&doc);
+  c.insertText(QStringLiteral("Intro"));
+  QTextBlockFormat spaced;
+  spaced.setTopMargin(12);
+  spaced.setBottomMargin(12);
+  spaced.setTextIndent(30);
+  c.insertBlock(spaced);
+  c.insertText(huge);
+  c.insertBlock(QTextBlockFormat());
+  c.createList(QTextListFormat::ListDecimal);
+  c.insertText(unbroken);
+  c.insertBlock(QTextBlockFormat());
+  c.insertText(QStringLiteral("Outro"));
+
+  const ReportLayout layout(doc, a4());
+  const QTextDocument& laid = layout.document();
+  QStringList blocks;
+  for (QTextBlock b = laid.begin(); b.isValid(); b = b.next()) {
+    EXPECT_LE(b.text().size(), kLongestLaidOutBlock);
+    blocks << b.text();
+  }
+  ASSERT_GE(blocks.size(), 4 + 3 + 1);
+  EXPECT_EQ(blocks.first(), "Intro");
+  EXPECT_EQ(blocks.last(), "Outro");
+  const QString joined = blocks.mid(1, blocks.size() - 2).join(QString());
+  EXPECT_EQ(joined, huge + unbroken);
+
+  const QTextBlock head = laid.findBlock(laid.toPlainText().indexOf(QStringLiteral("word0 ")));
+  EXPECT_EQ(head.blockFormat().topMargin(), 12);
+  EXPECT_EQ(head.blockFormat().bottomMargin(), 0);
+  EXPECT_EQ(head.next().blockFormat().topMargin(), 0);
+  EXPECT_EQ(head.next().blockFormat().textIndent(), 0);
+  EXPECT_TRUE(head.text().endsWith(QLatin1Char(' '))); // cut after a word
+  int listed = 0;
+  for (QTextBlock b = laid.begin(); b.isValid(); b = b.next())
+    listed += b.textList() != nullptr;
+  EXPECT_EQ(listed, 1);
+
+  for (int page = 0; page < layout.pageCount(); ++page)
+    EXPECT_FALSE(layout.pageText(page).isEmpty()) << page;
+  EXPECT_EQ(layout.pageText(layout.pageCount() - 1).end, laid.characterCount() - 1);
 }
