@@ -259,9 +259,6 @@ TEST(ConvertToPdf, NegativeTopMarginCountsAsZero)
 // Whatever the readers make of the fuzz corpora's seeds is written as a PDF that qpdf finds sound.
 TEST(ConvertToPdf, EverySeedOfTheReaderCorporaBecomesAPdf)
 {
-  // These two lay out for minutes inside Qt's text layout, the one printing uses as well (`quorvale-cli print`
-  // stalls on them the same way); left out here until the layout bounds them.
-  const QStringList layoutStalls = {"regression-deep-nesting.html", "regression-huge-table-border.html"};
   const doc::DocumentFormats formats = formats::standardDocumentFormats();
   const QString corpora = qEnvironmentVariable("QV_TEST_DATA") + QStringLiteral("/../../fuzz/corpus");
   QTemporaryDir dir;
@@ -270,8 +267,6 @@ TEST(ConvertToPdf, EverySeedOfTheReaderCorporaBecomesAPdf)
     QDirIterator it(corpora + QLatin1Char('/') + QLatin1String(folder), QDir::Files);
     while (it.hasNext()) {
       const QString seed = it.next();
-      if (layoutStalls.contains(it.fileName()))
-        continue;
       SCOPED_TRACE(seed.toStdString());
       const doc::FormatReadResult read = formats.read(seed);
       const QString out = dir.filePath(QStringLiteral("seed%1.pdf").arg(converted++));
