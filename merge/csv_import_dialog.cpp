@@ -26,7 +26,14 @@ const QString CsvImportDialog::kFileFilter = QStringLiteral(
 
 namespace {
 constexpr int kEmptyPreviewSize = 5;
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+  widget->setObjectName(QLatin1String(name));
+  return widget;
 }
+} // namespace
 
 CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent)
 {
@@ -40,76 +47,76 @@ CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent)
 
 void CsvImportDialog::buildControls()
 {
-  BtnLoad = new QPushButton(QStringLiteral("Select File"), this);
-  Label3 = new QLabel(QStringLiteral("Select Delimiter"), this);
-  DelimiterType = new QComboBox(this);
-  DelimiterType->addItems({QStringLiteral("Best Guess"), QStringLiteral("Comma - ,"),
-                           QStringLiteral("SemiColon - ;"), QStringLiteral("Tab - #9"), QStringLiteral("Other")});
-  Label4 = new QLabel(QStringLiteral("Delimiter"), this);
-  Edit1 = new QLineEdit(this);
-  Edit1->setMaxLength(2);
-  SkipHeaderRow = new QCheckBox(QStringLiteral("Skip Header Row"), this);
-  Label1 = new QLabel(QStringLiteral("Row Count: "), this);
-  Label2 = new QLabel(QStringLiteral("Column Count: "), this);
-  Label5 = new QLabel(QStringLiteral("Up to 25 rows displayed to check your results"), this);
-  BtnImport = new QPushButton(QStringLiteral("Import"), this);
-  Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-  StringGrid1 = new QTableWidget(this);
+  m_loadButton = named(new QPushButton(QStringLiteral("Select File"), this), "BtnLoad");
+  m_delimiterChoiceCaption = named(new QLabel(QStringLiteral("Select Delimiter"), this), "Label3");
+  m_delimiterCombo = named(new QComboBox(this), "DelimiterType");
+  m_delimiterCombo->addItems({QStringLiteral("Best Guess"), QStringLiteral("Comma - ,"),
+                              QStringLiteral("SemiColon - ;"), QStringLiteral("Tab - #9"), QStringLiteral("Other")});
+  m_delimiterCaption = named(new QLabel(QStringLiteral("Delimiter"), this), "Label4");
+  m_delimiterEdit = named(new QLineEdit(this), "Edit1");
+  m_delimiterEdit->setMaxLength(2);
+  m_skipHeaderBox = named(new QCheckBox(QStringLiteral("Skip Header Row"), this), "SkipHeaderRow");
+  m_rowCountLabel = named(new QLabel(QStringLiteral("Row Count: "), this), "Label1");
+  m_columnCountLabel = named(new QLabel(QStringLiteral("Column Count: "), this), "Label2");
+  m_previewNote = named(new QLabel(QStringLiteral("Up to 25 rows displayed to check your results"), this), "Label5");
+  m_importButton = named(new QPushButton(QStringLiteral("Import"), this), "BtnImport");
+  m_cancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "Button1");
+  m_previewGrid = named(new QTableWidget(this), "StringGrid1");
   // Line 1 shows in the header, the grid's one fixed row; there is no fixed column.
-  StringGrid1->verticalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_previewGrid->verticalHeader()->hide();
+  m_previewGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  m_previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   auto* options = new QGridLayout;
-  options->addWidget(BtnLoad, 1, 0);
-  options->addWidget(Label3, 0, 1);
-  options->addWidget(DelimiterType, 1, 1);
-  options->addWidget(Label4, 0, 2);
-  options->addWidget(Edit1, 1, 2);
-  options->addWidget(SkipHeaderRow, 1, 3);
+  options->addWidget(m_loadButton, 1, 0);
+  options->addWidget(m_delimiterChoiceCaption, 0, 1);
+  options->addWidget(m_delimiterCombo, 1, 1);
+  options->addWidget(m_delimiterCaption, 0, 2);
+  options->addWidget(m_delimiterEdit, 1, 2);
+  options->addWidget(m_skipHeaderBox, 1, 3);
   auto* counts = new QHBoxLayout;
-  counts->addWidget(Label1);
-  counts->addWidget(Label2);
+  counts->addWidget(m_rowCountLabel);
+  counts->addWidget(m_columnCountLabel);
   counts->addStretch();
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Label5);
+  buttons->addWidget(m_previewNote);
   buttons->addStretch();
-  buttons->addWidget(BtnImport);
-  buttons->addWidget(Button1);
+  buttons->addWidget(m_importButton);
+  buttons->addWidget(m_cancelButton);
   auto* main = new QVBoxLayout(this);
   main->addLayout(options);
   main->addLayout(counts);
-  main->addWidget(StringGrid1, 1);
+  main->addWidget(m_previewGrid, 1);
   main->addLayout(buttons);
 
-  connect(BtnLoad, &QPushButton::clicked, this, &CsvImportDialog::BtnLoadClick);
-  connect(DelimiterType, &QComboBox::currentIndexChanged, this, &CsvImportDialog::DelimiterTypeChange);
-  connect(BtnImport, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_loadButton, &QPushButton::clicked, this, &CsvImportDialog::BtnLoadClick);
+  connect(m_delimiterCombo, &QComboBox::currentIndexChanged, this, &CsvImportDialog::DelimiterTypeChange);
+  connect(m_importButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CsvImportDialog::initialiseControls()
 {
-  DelimiterType->setCurrentIndex(int(DelimiterChoice::BestGuess));
+  m_delimiterCombo->setCurrentIndex(int(DelimiterChoice::BestGuess));
   DelimiterTypeChange();
-  SkipHeaderRow->setChecked(false);
-  BtnImport->setEnabled(false);
-  ParseCSV.setDelimiter(QStringLiteral(","));
+  m_skipHeaderBox->setChecked(false);
+  m_importButton->setEnabled(false);
+  m_parser.setDelimiter(QStringLiteral(","));
   ClearPreview();
 }
 
 void CsvImportDialog::DelimiterTypeChange()
 {
-  const bool other = DelimiterType->currentIndex() == int(DelimiterChoice::Other);
-  Edit1->setEnabled(other);
-  Label4->setEnabled(other);
+  const bool other = m_delimiterCombo->currentIndex() == int(DelimiterChoice::Other);
+  m_delimiterEdit->setEnabled(other);
+  m_delimiterCaption->setEnabled(other);
   if (other)
-    Edit1->setFocus();
+    m_delimiterEdit->setFocus();
 }
 
 void CsvImportDialog::ClearPreview()
 {
-  StringGrid1->clearContents();
+  m_previewGrid->clearContents();
   setPreviewSize(kEmptyPreviewSize, kEmptyPreviewSize);
   for (int c = 0; c < kEmptyPreviewSize; ++c)
     setPreviewCell(c, 0, QString());
@@ -119,7 +126,7 @@ void CsvImportDialog::BtnLoadClick()
 {
   ClearPreview();
   const QString path = chooseFile();
-  BtnImport->setEnabled(false);
+  m_importButton->setEnabled(false);
   if (path.isEmpty())
     return;
   m_fileName = path;
@@ -130,24 +137,24 @@ void CsvImportDialog::BtnLoadClick()
   }
   const QString second = text.lines.size() > 1 ? text.lines.at(1) : QString();
   const QString delimiter =
-      delimiterForChoice(DelimiterType->currentIndex(), Edit1->text(), text.lines.value(0), second);
+      delimiterForChoice(m_delimiterCombo->currentIndex(), m_delimiterEdit->text(), text.lines.value(0), second);
   if (delimiter.isEmpty()) {
     showMessage(QStringLiteral("No delimiter specified!"));
-    Edit1->setFocus();
+    m_delimiterEdit->setFocus();
     return;
   }
-  ParseCSV.setDelimiter(delimiter);
-  const CsvPreview preview = buildCsvPreview(text.lines, ParseCSV);
+  m_parser.setDelimiter(delimiter);
+  const CsvPreview preview = buildCsvPreview(text.lines, m_parser);
   showPreview(preview);
-  LineCount = preview.lineCount;
-  BtnImport->setEnabled(LineCount > 0);
+  m_lineCount = preview.lineCount;
+  m_importButton->setEnabled(m_lineCount > 0);
 }
 
 void CsvImportDialog::showPreview(const CsvPreview& preview)
 {
   setPreviewSize(preview.columnCount, preview.rowCount);
-  Label2->setText(QStringLiteral("Column Count: ") + QString::number(preview.columnCount));
-  Label1->setText(QStringLiteral("Row Count: ") + QString::number(preview.lineCount));
+  m_columnCountLabel->setText(QStringLiteral("Column Count: ") + QString::number(preview.columnCount));
+  m_rowCountLabel->setText(QStringLiteral("Row Count: ") + QString::number(preview.lineCount));
   for (int r = 0; r < preview.rows.size(); ++r) {
     const QStringList& fields = preview.rows.at(r);
     for (int c = 0; c < fields.size(); ++c)
@@ -157,7 +164,7 @@ void CsvImportDialog::showPreview(const CsvPreview& preview)
 
 bool CsvImportDialog::skipHeaderRow() const
 {
-  return SkipHeaderRow->isChecked();
+  return m_skipHeaderBox->isChecked();
 }
 
 CsvImportResult CsvImportDialog::importTable() const
@@ -167,41 +174,41 @@ CsvImportResult CsvImportDialog::importTable() const
 
 int CsvImportDialog::previewColumnCount() const
 {
-  return StringGrid1->columnCount();
+  return m_previewGrid->columnCount();
 }
 
 int CsvImportDialog::previewRowCount() const
 {
-  return StringGrid1->rowCount() + 1;
+  return m_previewGrid->rowCount() + 1;
 }
 
 QString CsvImportDialog::previewCell(int column, int row) const
 {
   const QTableWidgetItem* item =
-      row == 0 ? StringGrid1->horizontalHeaderItem(column) : StringGrid1->item(row - 1, column);
+      row == 0 ? m_previewGrid->horizontalHeaderItem(column) : m_previewGrid->item(row - 1, column);
   return item ? item->text() : QString();
 }
 
 void CsvImportDialog::setPreviewSize(int columns, int rows)
 {
-  StringGrid1->setColumnCount(columns);
-  StringGrid1->setRowCount(rows - 1);
+  m_previewGrid->setColumnCount(columns);
+  m_previewGrid->setRowCount(rows - 1);
   // Without an item the header would show column numbers.
   for (int c = 0; c < columns; ++c) {
-    if (!StringGrid1->horizontalHeaderItem(c))
-      StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    if (!m_previewGrid->horizontalHeaderItem(c))
+      m_previewGrid->setHorizontalHeaderItem(c, new QTableWidgetItem);
   }
 }
 
 void CsvImportDialog::setPreviewCell(int column, int row, const QString& text)
 {
-  if (column >= StringGrid1->columnCount() || row >= previewRowCount())
+  if (column >= m_previewGrid->columnCount() || row >= previewRowCount())
     return;
   if (row == 0) {
-    StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+    m_previewGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
     return;
   }
-  StringGrid1->setItem(row - 1, column, new QTableWidgetItem(text));
+  m_previewGrid->setItem(row - 1, column, new QTableWidgetItem(text));
 }
 
 void CsvImportDialog::showMessage(const QString& text)

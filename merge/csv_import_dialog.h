@@ -20,7 +20,8 @@ namespace qv {
 
 // Created on demand, shown modally, freed by its caller. After it closed with Accepted, the caller blanks the
 // preview (ClearPreview) and fills its record grid from importTable() — or, for a delimited table, parses the
-// file itself with ParseCSV, LineCount and skipHeaderRow(). Message boxes and the file chooser go through
+// file itself with delimiter(), lineCount() and skipHeaderRow(). Each control keeps its designer name as
+// objectName (Edit1, StringGrid1, …) for the language tables and for tests. Message boxes and the file chooser go through
 // replaceable callbacks so that the owner (or a test) decides how they appear.
 class CsvImportDialog : public QDialog {
   Q_OBJECT
@@ -39,9 +40,9 @@ public:
 
   // Results for the caller, valid after Import.
   QString fileName() const { return m_fileName; }
-  QString delimiter() const { return ParseCSV.Delimiter(); }
+  QString delimiter() const { return m_parser.Delimiter(); }
   bool skipHeaderRow() const;
-  int lineCount() const { return LineCount; }
+  int lineCount() const { return m_lineCount; }
   // The record grid and field list the file gives with the current choices (reads the file again).
   CsvImportResult importTable() const;
 
@@ -59,22 +60,6 @@ public Q_SLOTS:
   void BtnLoadClick();
   void ClearPreview();
 
-public:
-  QPushButton* BtnLoad = nullptr;
-  QLabel* Label3 = nullptr; // "Select Delimiter"
-  QComboBox* DelimiterType = nullptr;
-  QLabel* Label4 = nullptr; // "Delimiter"
-  QLineEdit* Edit1 = nullptr;
-  QCheckBox* SkipHeaderRow = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label5 = nullptr;
-  QPushButton* BtnImport = nullptr;
-  QPushButton* Button1 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  CsvStringInfo ParseCSV;
-  int LineCount = 0;
-
 private:
   void buildControls();
   void setPreviewSize(int columns, int rows);
@@ -83,6 +68,20 @@ private:
   void showMessage(const QString& text);
   QString chooseFile();
 
+  QPushButton* m_loadButton = nullptr;
+  QLabel* m_delimiterChoiceCaption = nullptr;
+  QComboBox* m_delimiterCombo = nullptr;
+  QLabel* m_delimiterCaption = nullptr;
+  QLineEdit* m_delimiterEdit = nullptr;
+  QCheckBox* m_skipHeaderBox = nullptr;
+  QLabel* m_rowCountLabel = nullptr;
+  QLabel* m_columnCountLabel = nullptr;
+  QLabel* m_previewNote = nullptr;
+  QPushButton* m_importButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+  QTableWidget* m_previewGrid = nullptr;
+  CsvStringInfo m_parser;
+  int m_lineCount = 0;
   FileChooser m_chooser;
   MessageSink m_messages;
   QString m_fileName;

@@ -34,6 +34,23 @@ struct Wizard {
     chosen = path;
     dialog.BtnLoadClick();
   }
+  // Found by their designer names, which the language tables and stored layouts also use.
+  template <typename T>
+  T* control(const char* name) const
+  {
+    T* found = dialog.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QComboBox* delimiterType() const { return control<QComboBox>("DelimiterType"); }
+  QLineEdit* delimiterEdit() const { return control<QLineEdit>("Edit1"); }
+  QLabel* delimiterCaption() const { return control<QLabel>("Label4"); }
+  QCheckBox* skipHeaderRow() const { return control<QCheckBox>("SkipHeaderRow"); }
+  QLabel* rowCount() const { return control<QLabel>("Label1"); }
+  QLabel* columnCount() const { return control<QLabel>("Label2"); }
+  QLabel* previewNote() const { return control<QLabel>("Label5"); }
+  QPushButton* importButton() const { return control<QPushButton>("BtnImport"); }
+  QPushButton* cancelButton() const { return control<QPushButton>("Button1"); }
   QStringList previewRow(int row) const
   {
     QStringList cells;
@@ -49,29 +66,29 @@ TEST(CsvImportDialog, StartsWithDefaultsAndAnEmptyPreview)
 {
   Wizard w;
   EXPECT_EQ(w.dialog.windowTitle(), "Delimited File Import Wizard");
-  EXPECT_EQ(w.dialog.DelimiterType->currentIndex(), 0);
-  EXPECT_EQ(w.dialog.DelimiterType->currentText(), "Best Guess");
-  EXPECT_EQ(w.dialog.DelimiterType->count(), 5);
-  EXPECT_EQ(w.dialog.DelimiterType->itemText(3), "Tab - #9");
-  EXPECT_FALSE(w.dialog.Edit1->isEnabled());
-  EXPECT_FALSE(w.dialog.Label4->isEnabled());
-  EXPECT_EQ(w.dialog.Edit1->maxLength(), 2);
-  EXPECT_FALSE(w.dialog.SkipHeaderRow->isChecked());
-  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_EQ(w.delimiterType()->currentIndex(), 0);
+  EXPECT_EQ(w.delimiterType()->currentText(), "Best Guess");
+  EXPECT_EQ(w.delimiterType()->count(), 5);
+  EXPECT_EQ(w.delimiterType()->itemText(3), "Tab - #9");
+  EXPECT_FALSE(w.delimiterEdit()->isEnabled());
+  EXPECT_FALSE(w.delimiterCaption()->isEnabled());
+  EXPECT_EQ(w.delimiterEdit()->maxLength(), 2);
+  EXPECT_FALSE(w.skipHeaderRow()->isChecked());
+  EXPECT_FALSE(w.importButton()->isEnabled());
   EXPECT_EQ(w.dialog.previewColumnCount(), 5);
   EXPECT_EQ(w.dialog.previewRowCount(), 5);
-  EXPECT_EQ(w.dialog.Label5->text(), "Up to 25 rows displayed to check your results");
-  EXPECT_EQ(w.dialog.ParseCSV.Delimiter(), ",");
+  EXPECT_EQ(w.previewNote()->text(), "Up to 25 rows displayed to check your results");
+  EXPECT_EQ(w.dialog.delimiter(), ",");
 }
 
 TEST(CsvImportDialog, OtherEnablesTheDelimiterBox)
 {
   Wizard w;
-  w.dialog.DelimiterType->setCurrentIndex(4);
-  EXPECT_TRUE(w.dialog.Edit1->isEnabled());
-  EXPECT_TRUE(w.dialog.Label4->isEnabled());
-  w.dialog.DelimiterType->setCurrentIndex(1);
-  EXPECT_FALSE(w.dialog.Edit1->isEnabled());
+  w.delimiterType()->setCurrentIndex(4);
+  EXPECT_TRUE(w.delimiterEdit()->isEnabled());
+  EXPECT_TRUE(w.delimiterCaption()->isEnabled());
+  w.delimiterType()->setCurrentIndex(1);
+  EXPECT_FALSE(w.delimiterEdit()->isEnabled());
 }
 
 TEST(CsvImportDialog, FortyLineFilePreviewsTwentyFiveRows)
@@ -82,11 +99,11 @@ TEST(CsvImportDialog, FortyLineFilePreviewsTwentyFiveRows)
   EXPECT_TRUE(w.messages.isEmpty());
   EXPECT_EQ(w.dialog.previewRowCount(), 25);
   EXPECT_EQ(w.dialog.previewColumnCount(), 3);
-  EXPECT_EQ(w.dialog.Label1->text(), "Row Count: 40");
-  EXPECT_EQ(w.dialog.Label2->text(), "Column Count: 3");
+  EXPECT_EQ(w.rowCount()->text(), "Row Count: 40");
+  EXPECT_EQ(w.columnCount()->text(), "Column Count: 3");
   EXPECT_EQ(w.previewRow(0), (QStringList{"Name", "City", "Zip"}));
   EXPECT_EQ(w.previewRow(24), (QStringList{"Person 24", "Town 24", "00024"}));
-  EXPECT_TRUE(w.dialog.BtnImport->isEnabled());
+  EXPECT_TRUE(w.importButton()->isEnabled());
   EXPECT_EQ(w.dialog.lineCount(), 40);
   EXPECT_EQ(w.dialog.delimiter(), ",");
 
@@ -100,7 +117,7 @@ TEST(CsvImportDialog, SkipHeaderRowIsReadAtImport)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
-  w.dialog.SkipHeaderRow->setChecked(true);
+  w.skipHeaderRow()->setChecked(true);
   const qv::CsvImportResult r = w.dialog.importTable();
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.table.fields(), (QStringList{"Field_1", "Field_2", "Field_3"}));
@@ -110,11 +127,11 @@ TEST(CsvImportDialog, SkipHeaderRowIsReadAtImport)
 TEST(CsvImportDialog, ChosenDelimiterOverridesTheGuess)
 {
   Wizard w;
-  w.dialog.DelimiterType->setCurrentIndex(1); // comma on a semicolon file
+  w.delimiterType()->setCurrentIndex(1); // comma on a semicolon file
   w.load(qv::test::dataPath("csv/names_utf8.csv"));
   EXPECT_EQ(w.dialog.delimiter(), ",");
   EXPECT_EQ(w.previewRow(1), QStringList{QString::fromUtf8("José;Zürich")});
-  w.dialog.DelimiterType->setCurrentIndex(0);
+  w.delimiterType()->setCurrentIndex(0);
   w.load(qv::test::dataPath("csv/names_utf8.csv"));
   EXPECT_EQ(w.previewRow(1), (QStringList{QString::fromUtf8("José"), QString::fromUtf8("Zürich")}));
 }
@@ -123,16 +140,16 @@ TEST(CsvImportDialog, OtherWithEmptyBoxReportsAndLeavesThePreviewEmpty)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
-  ASSERT_TRUE(w.dialog.BtnImport->isEnabled());
-  w.dialog.DelimiterType->setCurrentIndex(4);
+  ASSERT_TRUE(w.importButton()->isEnabled());
+  w.delimiterType()->setCurrentIndex(4);
   w.load(qv::test::dataPath("csv/three_lines.csv"));
   EXPECT_EQ(w.messages, QStringList{"No delimiter specified!"});
   EXPECT_EQ(w.dialog.previewColumnCount(), 5);
   EXPECT_EQ(w.dialog.previewRowCount(), 5);
   EXPECT_EQ(w.dialog.previewCell(0, 0), "");
-  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_FALSE(w.importButton()->isEnabled());
 
-  w.dialog.Edit1->setText("@");
+  w.delimiterEdit()->setText("@");
   w.load(qv::test::dataPath("csv/three_lines.csv"));
   EXPECT_EQ(w.dialog.delimiter(), "@");
   EXPECT_EQ(w.previewRow(2), QStringList{"Alan,Turing,alan"}) << "cut to line 1's one column";
@@ -142,16 +159,16 @@ TEST(CsvImportDialog, CancelledChooserAndUnreadableFile)
 {
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
-  ASSERT_TRUE(w.dialog.BtnImport->isEnabled());
+  ASSERT_TRUE(w.importButton()->isEnabled());
   w.load(QString());
-  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_FALSE(w.importButton()->isEnabled());
   EXPECT_EQ(w.dialog.previewRowCount(), 5) << "each Select File starts from an empty preview";
   EXPECT_TRUE(w.messages.isEmpty());
 
   w.load("/nonexistent/file.csv");
   ASSERT_EQ(w.messages.size(), 1);
   EXPECT_TRUE(w.messages.at(0).contains("/nonexistent/file.csv"));
-  EXPECT_FALSE(w.dialog.BtnImport->isEnabled());
+  EXPECT_FALSE(w.importButton()->isEnabled());
 }
 
 TEST(CsvImportDialog, ClearPreviewBlanksAndResets)
@@ -171,11 +188,11 @@ TEST(CsvImportDialog, ImportAndCancelButtonsCloseWithTheirResults)
   Wizard w;
   w.load(qv::test::dataPath("csv/three_lines.csv"));
   w.dialog.show();
-  w.dialog.BtnImport->click();
+  w.importButton()->click();
   EXPECT_EQ(w.dialog.result(), QDialog::Accepted);
   Wizard c;
   c.dialog.show();
-  c.dialog.Button1->click();
+  c.cancelButton()->click();
   EXPECT_EQ(c.dialog.result(), QDialog::Rejected);
 }
 
