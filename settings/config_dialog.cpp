@@ -110,22 +110,23 @@ ConfigDialog::ConfigDialog(QWidget* parent, PreferenceContext context)
 
 void ConfigDialog::buildPaths(QVBoxLayout* root)
 {
-  PathsLabel = new QLabel(QStringLiteral("Paths"), this);
-  PathsLabel->setObjectName(QStringLiteral("PathsLabel"));
-  QFont heading = PathsLabel->font();
+  m_pathsCaption = new QLabel(QStringLiteral("Paths"), this);
+  m_pathsCaption->setObjectName(QStringLiteral("PathsLabel"));
+  QFont heading = m_pathsCaption->font();
   heading.setBold(true);
-  PathsLabel->setFont(heading);
-  root->addWidget(PathsLabel);
+  m_pathsCaption->setFont(heading);
+  root->addWidget(m_pathsCaption);
 
   auto* paths = new QGridLayout;
   paths->setHorizontalSpacing(4);
   paths->setVerticalSpacing(2);
   root->addLayout(paths);
   const FolderRowSpec rows[] = {
-      {"PDFOutPathEdit", "CommonFolderLabel", "Common Folder", &PDFOutPathEdit, &CommonFolderLabel, &BitBtn1},
-      {"PersonalPathEdit", "PersonalLabel", "Cache Documents", &PersonalPathEdit, &PersonalLabel, &BitBtn2},
-      {"EChmPathEdit", "ChmDiskCacheLabel", "Chm Disk Cache", &EChmPathEdit, &ChmDiskCacheLabel, &BitBtn3},
-      {"EPdfPathEdit", "PDFDiskCacheLabel", "Extract Pdf Disk Cache", &EPdfPathEdit, &PDFDiskCacheLabel, &BitBtn4},
+      {"PDFOutPathEdit", "CommonFolderLabel", "Common Folder", &m_pdfOutputFolderEdit, &m_pdfOutputFolderCaption},
+      {"PersonalPathEdit", "PersonalLabel", "Cache Documents", &m_personalFolderEdit, &m_personalFolderCaption},
+      {"EChmPathEdit", "ChmDiskCacheLabel", "Chm Disk Cache", &m_chmExtractFolderEdit, &m_chmExtractFolderCaption},
+      {"EPdfPathEdit", "PDFDiskCacheLabel", "Extract Pdf Disk Cache", &m_pdfExtractFolderEdit,
+       &m_pdfExtractFolderCaption},
   };
   for (int tag = 0; tag < 4; ++tag)
     addFolderRow(paths, rows[tag], tag);
@@ -134,23 +135,23 @@ void ConfigDialog::buildPaths(QVBoxLayout* root)
 void ConfigDialog::buildOptions(QVBoxLayout* root)
 {
   auto* options = new QHBoxLayout;
-  LivSpel = new QCheckBox(tr("Live Spelling"), this);
-  LivSpel->setObjectName(QStringLiteral("LivSpel"));
-  options->addWidget(LivSpel, 0, Qt::AlignTop);
+  m_liveSpellingBox = new QCheckBox(tr("Live Spelling"), this);
+  m_liveSpellingBox->setObjectName(QStringLiteral("LivSpel"));
+  options->addWidget(m_liveSpellingBox, 0, Qt::AlignTop);
   options->addStretch(1);
-  RadioGroup1 = new QGroupBox(tr("Units"), this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  auto* units = new QHBoxLayout(RadioGroup1);
+  m_unitsBox = new QGroupBox(tr("Units"), this);
+  m_unitsBox->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* units = new QHBoxLayout(m_unitsBox);
   units->setContentsMargins(8, 2, 8, 2);
   m_unitButtons = new QButtonGroup(this);
   const QString unitNames[] = {tr("Inches"), tr("Millimeters")};
   for (int i = 0; i < 2; ++i) {
-    auto* button = new QRadioButton(unitNames[i], RadioGroup1);
+    auto* button = new QRadioButton(unitNames[i], m_unitsBox);
     button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
     m_unitButtons->addButton(button, i);
     units->addWidget(button);
   }
-  options->addWidget(RadioGroup1);
+  options->addWidget(m_unitsBox);
   root->addLayout(options);
 }
 
@@ -158,16 +159,16 @@ void ConfigDialog::buildButtons(QVBoxLayout* root)
 {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  OkBtn = new QPushButton(QStringLiteral("OK"), this);
-  OkBtn->setObjectName(QStringLiteral("OkBtn"));
-  OkBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OkBtn);
-  buttons->addWidget(CancelBtn);
+  m_okButton = new QPushButton(QStringLiteral("OK"), this);
+  m_okButton->setObjectName(QStringLiteral("OkBtn"));
+  m_okButton->setDefault(true);
+  m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+  buttons->addWidget(m_okButton);
+  buttons->addWidget(m_cancelButton);
   root->addLayout(buttons);
-  connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_okButton, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // A caption, a folder edit, its browse button and its Default button (tagged 0–3).
@@ -196,8 +197,8 @@ void ConfigDialog::addFolderRow(QGridLayout* grid, const FolderRowSpec& spec, in
   grid->addWidget(defaultButton, row + 1, 2);
   *spec.edit = edit;
   *spec.label = label;
-  *spec.defaultButton = defaultButton;
   m_browseButtons[tag] = browse;
+  m_defaultButtons[tag] = defaultButton;
 }
 
 void ConfigDialog::buildSystemInfo(QVBoxLayout* root)
@@ -217,15 +218,23 @@ void ConfigDialog::buildSystemInfo(QVBoxLayout* root)
   grid->setHorizontalSpacing(16);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  QLabel** left[] = {&Label10, &Label8, &Label1, &Label4, &Label3};
-  QLabel** right[] = {&Label9, &Label2, &Label6, &Label7, &Label5};
-  const char* leftNames[] = {"Label10", "Label8", "Label1", "Label4", "Label3"};
-  const char* rightNames[] = {"Label9", "Label2", "Label6", "Label7", "Label5"};
+  struct InfoCell {
+    QLabel** label;
+    const char* name;
+  };
+  const InfoCell cells[5][2] = {
+      {{&m_userNameValue, "Label10"}, {&m_productNameValue, "Label9"}},
+      {{&m_registeredOwnerValue, "Label8"}, {&m_processorTypeValue, "Label2"}},
+      {{&m_organisationValue, "Label1"}, {&m_languageValue, "Label6"}},
+      {{&m_timeZoneValue, "Label4"}, {&m_processorVendorValue, "Label7"}},
+      {{&m_connectionValue, "Label3"}, {&m_productIdValue, "Label5"}},
+  };
   for (int row = 0; row < 5; ++row) {
-    *left[row] = infoLabel(frame, QString::fromLatin1(leftNames[row]));
-    *right[row] = infoLabel(frame, QString::fromLatin1(rightNames[row]));
-    grid->addWidget(*left[row], row, 0);
-    grid->addWidget(*right[row], row, 1);
+    for (int column = 0; column < 2; ++column) {
+      const InfoCell& cell = cells[row][column];
+      *cell.label = infoLabel(frame, QString::fromLatin1(cell.name));
+      grid->addWidget(*cell.label, row, column);
+    }
   }
   root->addWidget(frame);
 }
@@ -270,28 +279,28 @@ void ConfigDialog::prepareToShow()
 void ConfigDialog::LocalizeConfig()
 {
   setWindowTitle(text(666, englishConfigText(666)) + QStringLiteral(" - ") + m_context.userName);
-  PathsLabel->setText(text(671, englishConfigText(671)));
-  CommonFolderLabel->setText(text(667, englishConfigText(667)));
-  PersonalLabel->setText(text(669, englishConfigText(669)));
+  m_pathsCaption->setText(text(671, englishConfigText(671)));
+  m_pdfOutputFolderCaption->setText(text(667, englishConfigText(667)));
+  m_personalFolderCaption->setText(text(669, englishConfigText(669)));
   const QString diskCache = text(668, englishConfigText(668));
-  ChmDiskCacheLabel->setText(QStringLiteral("Chm ") + diskCache);
-  PDFDiskCacheLabel->setText(text(643, englishConfigText(643)) + QLatin1Char(' ') + diskCache);
+  m_chmExtractFolderCaption->setText(QStringLiteral("Chm ") + diskCache);
+  m_pdfExtractFolderCaption->setText(text(643, englishConfigText(643)) + QLatin1Char(' ') + diskCache);
   const QString defaultHint = text(670, englishConfigText(670));
   const QString changeHint = text(672, englishConfigText(672));
-  for (QToolButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
+  for (QToolButton* b : m_defaultButtons) {
     b->setText(defaultHint);
     b->setToolTip(defaultHint);
   }
-  for (QLineEdit* e : {PDFOutPathEdit, PersonalPathEdit, EChmPathEdit, EPdfPathEdit})
+  for (QLineEdit* e : {m_pdfOutputFolderEdit, m_personalFolderEdit, m_chmExtractFolderEdit, m_pdfExtractFolderEdit})
     e->setToolTip(changeHint);
   for (QToolButton* b : m_browseButtons)
     b->setToolTip(changeHint);
   const QString ok = text(204, englishConfigText(204));
   const QString cancel = text(205, englishConfigText(205));
-  OkBtn->setText(ok);
-  OkBtn->setToolTip(ok);
-  CancelBtn->setText(cancel);
-  CancelBtn->setToolTip(cancel);
+  m_okButton->setText(ok);
+  m_okButton->setToolTip(ok);
+  m_cancelButton->setText(cancel);
+  m_cancelButton->setToolTip(cancel);
   showSystemInfo();
 }
 
@@ -299,27 +308,27 @@ void ConfigDialog::showSystemInfo()
 {
   if (!m_infoGathered)
     setSystemInfo(gatherSystemInfo());
-  setInfo(Label1, m_info.organisation);
-  setInfo(Label2, m_info.processorType);
-  setInfo(Label3, m_info.connection);
-  setInfo(Label4, m_info.timeZone);
-  setInfo(Label5, m_info.productId);
-  setInfo(Label6, m_info.languageName);
-  setInfo(Label7, m_info.processorVendor);
-  setInfo(Label8, m_info.registeredOwner);
-  setInfo(Label9, m_info.productName);
-  setInfo(Label10, m_info.userName);
+  setInfo(m_organisationValue, m_info.organisation);
+  setInfo(m_processorTypeValue, m_info.processorType);
+  setInfo(m_connectionValue, m_info.connection);
+  setInfo(m_timeZoneValue, m_info.timeZone);
+  setInfo(m_productIdValue, m_info.productId);
+  setInfo(m_languageValue, m_info.languageName);
+  setInfo(m_processorVendorValue, m_info.processorVendor);
+  setInfo(m_registeredOwnerValue, m_info.registeredOwner);
+  setInfo(m_productNameValue, m_info.productName);
+  setInfo(m_userNameValue, m_info.userName);
 }
 
 void ConfigDialog::LoadVars()
 {
   m_values = readPreferences(m_context);
   m_unitButtons->button(m_values.units == Units::Millimeters ? 1 : 0)->setChecked(true);
-  PDFOutPathEdit->setText(m_values.pdfOutputFolder);
-  PersonalPathEdit->setText(m_values.personalFolder);
-  EChmPathEdit->setText(m_values.chmExtractFolder);
-  EPdfPathEdit->setText(m_values.pdfExtractFolder);
-  LivSpel->setChecked(m_values.liveSpelling);
+  m_pdfOutputFolderEdit->setText(m_values.pdfOutputFolder);
+  m_personalFolderEdit->setText(m_values.personalFolder);
+  m_chmExtractFolderEdit->setText(m_values.chmExtractFolder);
+  m_pdfExtractFolderEdit->setText(m_values.pdfExtractFolder);
+  m_liveSpellingBox->setChecked(m_values.liveSpelling);
 }
 
 void ConfigDialog::DefaultsClick(QObject* sender)
@@ -329,16 +338,16 @@ void ConfigDialog::DefaultsClick(QObject* sender)
   const SystemFolders& sys = m_context.folders;
   switch (sender->property("tag").toInt()) {
   case 0:
-    PDFOutPathEdit->setText(sys.personalDocuments);
+    m_pdfOutputFolderEdit->setText(sys.personalDocuments);
     break;
   case 1:
-    PersonalPathEdit->setText(sys.personalDocuments);
+    m_personalFolderEdit->setText(sys.personalDocuments);
     break;
   case 2:
-    EChmPathEdit->setText(defaultChmExtractFolder(sys));
+    m_chmExtractFolderEdit->setText(defaultChmExtractFolder(sys));
     break;
   case 3:
-    EPdfPathEdit->setText(defaultPdfExtractFolder(sys));
+    m_pdfExtractFolderEdit->setText(defaultPdfExtractFolder(sys));
     break;
   default:
     break;
@@ -348,12 +357,12 @@ void ConfigDialog::DefaultsClick(QObject* sender)
 void ConfigDialog::OkBtnClick()
 {
   PreferenceEdits edits;
-  edits.pdfOutputFolder = PDFOutPathEdit->text();
-  edits.personalFolder = PersonalPathEdit->text();
-  edits.chmExtractFolder = EChmPathEdit->text();
-  edits.pdfExtractFolder = EPdfPathEdit->text();
+  edits.pdfOutputFolder = m_pdfOutputFolderEdit->text();
+  edits.personalFolder = m_personalFolderEdit->text();
+  edits.chmExtractFolder = m_chmExtractFolderEdit->text();
+  edits.pdfExtractFolder = m_pdfExtractFolderEdit->text();
   edits.units = m_unitButtons->checkedId() == 1 ? Units::Millimeters : Units::Inches;
-  edits.liveSpelling = LivSpel->isChecked();
+  edits.liveSpelling = m_liveSpellingBox->isChecked();
   m_values = resolveEdits(edits, m_values, m_context.folders);
   if (!writePreferences(m_values, m_context.userName)) {
     const bool liveSpelling = m_values.liveSpelling;
