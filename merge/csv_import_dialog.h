@@ -20,9 +20,9 @@ namespace qv {
 
 // Created on demand, shown modally, freed by its caller. After it closed with Accepted, the caller blanks the
 // preview (ClearPreview) and fills its record grid from importTable() — or, for a delimited table, parses the
-// file itself with delimiter(), lineCount() and skipHeaderRow(). Each control keeps its designer name as
-// objectName (Edit1, StringGrid1, …) for the language tables and for tests. Message boxes and the file chooser go through
-// replaceable callbacks so that the owner (or a test) decides how they appear.
+// file itself with delimiter(), lineCount() and skipHeaderRow(). Message boxes and the file chooser go through
+// replaceable callbacks so that the owner (or a test) decides how they appear. Each control keeps its designer
+// name as objectName (Edit1, StringGrid1, …): the language tables and tests find it by that.
 class CsvImportDialog : public QDialog {
   Q_OBJECT
 public:
