@@ -147,6 +147,9 @@ public:
   void convertToPdf();
   // Tools › PDF Wizard: a fresh wizard per use, run modally; protected files ask through the window's prompt.
   void runPdfWizard();
+  // Tools › Thumbnail Wizard: a fresh wizard per use, run modally; its import page is loaded (when asked for)
+  // and deleted afterwards.
+  void runThumbnailWizard();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
@@ -321,6 +324,7 @@ private:
   QStringList openPdfFile(const QString& path, const qv::doc::DocumentFormat& format);
   void runInBackground(const std::function<void()>& work);
   bool importChosenFile(const QString& path, int filterIndex, QString* error);
+  void importGalleryPage(const QString& page);
 
   // Layout (main_window_layout.cpp)
   void createWindowActions();

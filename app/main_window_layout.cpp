@@ -430,7 +430,7 @@ void MainWindow::createWindowActions()
   windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::startOrganizer);
   windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"));
   windowAction(QStringLiteral("ExtractfromChm1"), QStringLiteral("Extract from Chm"));
-  windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"));
+  windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"), &T::runThumbnailWizard);
   windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::startSpreadsheet);
   windowAction(QStringLiteral("WordDocument1"), QStringLiteral("Word Document"), &T::startWordDocumentEditor);
   windowAction(QStringLiteral("Language1"), QStringLiteral("Language..."), &T::chooseLanguage);
