@@ -55,11 +55,10 @@ const QString kRowEnd = QStringLiteral(" </tr>");
 
 QString imageTag(const GalleryCell& cell)
 {
+  // One arg() call: a chained one would read the "%3C" of an encoded name as a place marker.
   return QStringLiteral(R"(<img src="%1" width="%2" height="%3" alt="%4" border="0"><BR>%4</BR></a></td>)")
-      .arg(urlPath(cell.thumbName))
-      .arg(cell.size.width())
-      .arg(cell.size.height())
-      .arg(htmlText(cell.name));
+      .arg(urlPath(cell.thumbName), QString::number(cell.size.width()), QString::number(cell.size.height()),
+           htmlText(cell.name));
 }
 
 QString galleryCell(const GalleryCell& cell)

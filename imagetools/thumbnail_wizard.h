@@ -73,10 +73,11 @@ public:
   void keepBorderWidthPositive();
   void createThumbs();
   void cancelWork();
+  // Esc and the close box: while work is under way they cancel it, as Cancel does; otherwise they close.
+  void reject() override;
 
 protected:
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
 private:
   void buildLayout();

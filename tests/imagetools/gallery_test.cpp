@@ -74,6 +74,7 @@ TEST(GalleryNames, AHostileNameCannotAddMarkupToThePage)
     EXPECT_TRUE(page.contains("alt=\"x&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;.png\"")) << page.constData();
   }
   EXPECT_TRUE(pages.gallery.contains("href=\"x%22%3E%3Cscript%3Ealert(1)%3C/script%3E.png\""));
+  EXPECT_TRUE(pages.import.contains("<img src=\"th_x%22%3E%3Cscript%3Ealert(1)%3C/script%3E.jpg\" width=\"80\""));
 }
 
 TEST(GallerySquareFill, TheLongerSideFillsTheSquareAndTheOtherIsCentred)
