@@ -147,6 +147,8 @@ public:
   void convertToPdf();
   // Tools › PDF Wizard: a fresh wizard per use, run modally; protected files ask through the window's prompt.
   void runPdfWizard();
+  // Tools › Extract from PDF: the extraction dialog, then its page imported as a new document.
+  void extractFromPdf();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
