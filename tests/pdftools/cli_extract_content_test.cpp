@@ -46,7 +46,7 @@ TEST_F(CliExtract, PrintsTheWorkFolderThePageAndThePictures)
     EXPECT_TRUE(QFile::exists(work + image.toString()));
   QFile page(json.value("html").toString());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(page.readAll().contains("Report words"));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).replace("&#160;", " ").contains("Report words"));
 }
 
 TEST_F(CliExtract, WithoutAFolderTheExtractFolderOfThePreferencesIsUsed)
