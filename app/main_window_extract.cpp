@@ -4,6 +4,7 @@
 
 #include "pdftools/pdf_extract_dialog.h"
 #include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
 
 #include <QFileInfo>
 #include <QLabel>
