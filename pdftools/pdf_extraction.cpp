@@ -48,8 +48,10 @@ QString extractionName(const QString& pdfPath)
 ExtractionPaths extractionPaths(const QString& baseFolder, const QString& pdfPath)
 {
   const QString name = extractionName(pdfPath);
+  // "..pdf" and "...pdf" would name the base folder or its parent, whose files the extraction deletes.
+  const bool ownFolder = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
   ExtractionPaths p;
-  p.workFolder = name.isEmpty() ? withSlash(baseFolder) : withSlash(baseFolder) + name + QLatin1Char('/');
+  p.workFolder = ownFolder ? withSlash(baseFolder) + name + QLatin1Char('/') : withSlash(baseFolder);
   p.imageRoot = p.workFolder + name;
   p.htmlPath = p.workFolder + name + QStringLiteral(".html");
   return p;

@@ -57,6 +57,9 @@ TEST(ExtractionNames, WorkFolderImageRootAndPageFollowThePdfsName)
       {"/x/Extract", "/docs/my.report.PDF", "/x/Extract/my.report/", "/x/Extract/my.report/my.report",
        "/x/Extract/my.report/my.report.html"},
       {"/x/Extract/", "/docs/a b's.pdf", "/x/Extract/a b's/", "/x/Extract/a b's/a b's", "/x/Extract/a b's/a b's.html"},
+      // Names that would be the base folder or its parent: the base folder, whose files are not deleted.
+      {"/x/Extract/", "/docs/...pdf", "/x/Extract/", "/x/Extract/..", "/x/Extract/...html"},
+      {"/x/Extract/", "/docs/..pdf", "/x/Extract/", "/x/Extract/.", "/x/Extract/..html"},
   };
   for (const auto& row : rows) {
     const ExtractionPaths p = extractionPaths(QString::fromUtf8(row.base), QString::fromUtf8(row.pdf));
@@ -106,6 +109,12 @@ TEST_F(Extraction, PreparingEmptiesTheWorkFolderOrFallsBackToTheBaseFolder)
   const ExtractionPaths fallback = prepareWorkFolder(base(), path("memo.pdf"));
   EXPECT_EQ(fallback.workFolder, base());
   EXPECT_EQ(fallback.htmlPath, base() + "memo.html");
+  EXPECT_TRUE(QFile::exists(base() + "other.txt"));
+
+  // "...pdf" must not empty the base folder's parent.
+  QFile(path("beside.txt")).open(QIODevice::WriteOnly);
+  EXPECT_EQ(prepareWorkFolder(base(), path("...pdf")).workFolder, base());
+  EXPECT_TRUE(QFile::exists(path("beside.txt")));
   EXPECT_TRUE(QFile::exists(base() + "other.txt"));
 }
 
