@@ -150,6 +150,8 @@ public:
   // Tools › Thumbnail Wizard: a fresh wizard per use, run modally; its import page is loaded (when asked for)
   // and deleted afterwards.
   void runThumbnailWizard();
+  // Tools › Extract from PDF: the extraction dialog, then its page imported as a new document.
+  void extractFromPdf();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }

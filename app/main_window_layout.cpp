@@ -424,7 +424,7 @@ void MainWindow::createWindowActions()
   windowAction(QStringLiteral("Preferences1"), QStringLiteral("Preferences"), &T::editPreferences);
 
   windowAction(QStringLiteral("WordCount1"), QStringLiteral("Word Count"));
-  windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"));
+  windowAction(QStringLiteral("ExtractfromPDF1"), QStringLiteral("Extract from PDF"), &T::extractFromPdf);
   windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"), &T::runPdfWizard);
   windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::startContactManager);
   windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::startOrganizer);

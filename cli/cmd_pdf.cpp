@@ -1,6 +1,8 @@
 // quorvale-cli pdf: the PDF wizard's operations on files — merge, insert, extract, delete, stamp — and the
-// information of a file. Parses arguments and prints; the work is pdftools/pdf_operations.
+// information of a file; extract-content is cmd_pdf_extract_content.cpp. Parses arguments and prints; the work is
+// pdftools/pdf_operations.
 #include "cli/cli_command.h"
+#include "cli/cmd_pdf_extract_content.h"
 #include "pdftools/pdf_operations.h"
 
 #include <QColor>
@@ -24,7 +26,7 @@ const QString kUsage = QStringLiteral(
     "pdf merge OUT IN1 IN2 … | pdf insert SRC FROM OUT [--after N] [--pages R] | pdf extract IN OUT --pages R | "
     "pdf delete IN OUT --pages R | pdf stamp IN OUT --text T [--angle A] [--font F] [--size S] [--color #RRGGBB] "
     "[--mode fill|stroke|fill-stroke] [--stroke-color #RRGGBB] [--h left|center|right|X] [--v top|middle|bottom|Y] "
-    "[--unit px|pt|in|mm|twips] | pdf info FILE; each with [--password P | --password-file F]");
+    "[--unit px|pt|in|mm|twips] | pdf info FILE; each with [--password P | --password-file F] | ") + QLatin1String(qv::cli::kExtractContentUsage);
 
 // The arguments of one pdf subcommand: the positional ones and the value of each option.
 struct Arguments {
@@ -193,6 +195,8 @@ int run(const QStringList& args, const qv::cli::Context&)
   if (args.isEmpty())
     return usage({});
   const QString operation = args.first();
+  if (operation == QLatin1String("extract-content"))
+    return qv::cli::runPdfExtractContent(args.mid(1));
   const QStringList passwordOptions{QStringLiteral("--password"), QStringLiteral("--password-file")};
   QStringList allowed = passwordOptions;
   if (operation == QLatin1String("insert"))
@@ -265,7 +269,8 @@ int run(const QStringList& args, const qv::cli::Context&)
 const qv::cli::CommandRegistration registration({
     QStringLiteral("pdf"),
     kUsage,
-    QStringLiteral("merges, inserts, extracts, deletes or stamps pages of PDF files, or shows a file's information"),
+    QStringLiteral("merges, inserts, extracts, deletes or stamps pages of PDF files, shows a file's information, or "
+                   "extracts its pictures and text"),
     run,
 });
 

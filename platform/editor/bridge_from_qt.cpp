@@ -375,7 +375,10 @@ void Reader::readBlock(const QTextBlock& b, ItemList& out)
     line.paraNo = paraNo;
     line.setStartsParagraph(newPage);
     out.push_back(line);
-    return;
+    // Qt's HTML reader leaves inline content that follows <hr> ("<hr><a name=2></a>text") in the rule's block:
+    // it is a paragraph after the line, not lost with the block.
+    if (b.length() <= 1)
+      return;
   }
   ItemList para;
   bool markerAlone = false;

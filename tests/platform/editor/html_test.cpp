@@ -115,6 +115,28 @@ TEST(HtmlImport, SeparateOrderedListsNumberSeparately)
             doc::documentPlainText(d).toStdString());
 }
 
+// What follows a rule stays, however it starts (pdftohtml puts "<hr/>" between pages, then "<a name=2></a>").
+TEST(HtmlImport, TextAfterARuleIsKept)
+{
+  const struct {
+    const char* page;
+    int lines;
+  } rows[] = {
+      {"one<br/>\n<hr/>\ntwo<br/>", 1},
+      {"<a name=1></a>one<br/>\n<hr/>\n<a name=2></a>two<br/>\n<hr/>\n", 2},
+      {"<p>one</p><hr/><b>two</b>", 1},
+      {"<hr/><hr/>two", 2},
+  };
+  for (const auto& row : rows) {
+    const doc::Document d = editor::importHtml(QString::fromUtf8(row.page));
+    const QString text = doc::documentPlainText(d);
+    EXPECT_TRUE(text.contains(QStringLiteral("two"))) << row.page << " gave " << text.toStdString();
+    EXPECT_EQ(std::count_if(d.items.begin(), d.items.end(), [](const doc::Item& it) { return it.kind == ItemKind::Line; }),
+              row.lines)
+        << row.page;
+  }
+}
+
 // <h1>…<h6> arrive as paragraph styles named "heading 1"… and leave as headings again.
 TEST(HtmlImport, HeadingsKeepTheirLevelBothWays)
 {
