@@ -43,6 +43,7 @@ void MainWindow::loadPreferences()
                                                        : qv::editor::RVRuler::Units::Inches);
   item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);
   applyLiveSpelling();
+  m_autosaver->setIntervalMinutes(p.autosaveMinutes);
 }
 
 void MainWindow::editPreferences()
