@@ -1,5 +1,6 @@
 // MainWindow's life: the sixteen start-up steps, the first show, the status panels, closing and the Help menu.
 #include "app/main_window.h"
+#include "recovery/autosaver.h"
 
 #include "app/about_box.h"
 #include "app/command_line.h"
