@@ -4,7 +4,7 @@ FUZZ_DIR ?= build-fuzz
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test fuzz-brief clean
+.PHONY: deps configure build run test fuzz-brief package clean
 
 deps:
 	bash scripts/install-deps
@@ -25,6 +25,10 @@ fuzz-brief:
 
 test: deps build fuzz-brief
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of both programs (build/quorvale_VERSION_ARCH.deb).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -1,5 +1,6 @@
 // MainWindow's life: the sixteen start-up steps, the first show, the status panels, closing and the Help menu.
 #include "app/main_window.h"
+#include "recovery/autosaver.h"
 
 #include "app/about_box.h"
 #include "app/command_line.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(qv::editor::ActionSet* actions, const QStringList& parame
   createSpelling();
   connectEditingCommands();
   connectFileCommands();
+  createAutosave();
   restorePlacement();
   connectPrinting();
   startUp(parameters);
@@ -190,6 +192,8 @@ void MainWindow::prepareFirstShow()
 
 void MainWindow::associateFileType()
 {
+  if (qv::shell::isInstalledSystemWide(QCoreApplication::applicationFilePath()))
+    return; // the package's own entry and MIME type serve every user
   QFile icon(QStringLiteral(":/icons/quorvale.svg"));
   const QByteArray svg = icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
   qv::shell::associate(QCoreApplication::applicationFilePath(), svg);
@@ -247,6 +251,8 @@ void MainWindow::documentFileChange(const QString& fileName, const QString&, boo
   m_panels[0]->clear();
   m_panels[1]->clear();
   m_panels[2]->setText(QStringLiteral("Brightfold"));
+  if (!m_editor->document()->isModified())
+    m_autosaver->documentClean();
 }
 
 // The document's name, and " (*)" while it holds work that no file has: changes since the last load or save,
@@ -280,6 +286,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     return;
   }
   savePlacement();
+  m_autosaver->documentClean(); // the user kept or dropped the changes: nothing to recover
   e->accept();
 }
 

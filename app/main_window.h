@@ -48,6 +48,10 @@ namespace qv::formats {
 class OfficeConverter;
 } // namespace qv::formats
 
+namespace qv::recovery {
+class Autosaver;
+} // namespace qv::recovery
+
 namespace qv::editor {
 class EditorPrompts;
 class RichViewEdit;
@@ -152,6 +156,11 @@ public:
   void runThumbnailWizard();
   // Tools › Extract from PDF: the extraction dialog, then its page imported as a new document.
   void extractFromPdf();
+  // After the first show: offers each document a crashed or killed run left a recovery copy of. The first one
+  // restored opens here; each further one opens in a program of its own.
+  void offerRecoveredDocuments();
+  // Copies the document for recovery while it has unsaved changes (interval from the preferences).
+  qv::recovery::Autosaver* autosaver() const { return m_autosaver; }
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
@@ -317,6 +326,7 @@ private:
 
   // Document life cycle (main_window_file.cpp, main_window_pdf.cpp)
   void connectFileCommands();
+  void createAutosave();
   void openChosenFile(const QString& path);
   void loadIntoEditor(const qv::doc::Document& d);
   // Reads with a format that opens files as new documents; the warnings of the read.
@@ -394,6 +404,7 @@ private:
   QToolBar *m_operationsBar = nullptr, *m_fontBar = nullptr, *m_formattingBar = nullptr, *m_editorBar = nullptr;
   QToolBar *m_tableBar = nullptr, *m_tableBordersBar = nullptr;
   std::shared_ptr<MainWindowPrompts> m_prompts;
+  qv::recovery::Autosaver* m_autosaver = nullptr;
   std::shared_ptr<qv::editor::EditorPrompts> m_editorPrompts; // the editing actions' dialogs
   QWidget* m_splash;
   QLabel* m_panels[3] = {};

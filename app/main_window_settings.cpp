@@ -3,6 +3,7 @@
 // The rules live in settings/; here they are applied to the window.
 #include "app/companion_programs.h"
 #include "app/main_window.h"
+#include "recovery/autosaver.h"
 #include "platform/editor/editor_prompts.h"
 
 #include "platform/editor/rich_view_edit.h"
@@ -43,6 +44,7 @@ void MainWindow::loadPreferences()
                                                        : qv::editor::RVRuler::Units::Inches);
   item(QStringLiteral("TBItem63"))->setChecked(p.liveSpelling);
   applyLiveSpelling();
+  m_autosaver->setIntervalMinutes(p.autosaveMinutes);
 }
 
 void MainWindow::editPreferences()

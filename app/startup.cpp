@@ -76,6 +76,7 @@ void Startup::showMainWindow()
 {
   logStartup(QStringLiteral("message loop"));
   m_mainWindow->show();
+  m_mainWindow->offerRecoveredDocuments();
 }
 
 int Startup::run()

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,6 +139,18 @@ void ConfigDialog::buildOptions(QVBoxLayout* root)
   m_liveSpellingBox = new QCheckBox(tr("Live Spelling"), this);
   m_liveSpellingBox->setObjectName(QStringLiteral("LivSpel"));
   options->addWidget(m_liveSpellingBox, 0, Qt::AlignTop);
+  auto* autosave = new QHBoxLayout;
+  auto* autosaveLabel = new QLabel(tr("Autosave every"), this);
+  m_autosaveBox = new QSpinBox(this);
+  m_autosaveBox->setObjectName(QStringLiteral("AutosaveMinutes"));
+  m_autosaveBox->setRange(0, kMaxAutosaveMinutes);
+  m_autosaveBox->setSuffix(tr(" min"));
+  m_autosaveBox->setSpecialValueText(tr("Off"));
+  autosaveLabel->setBuddy(m_autosaveBox);
+  autosave->addWidget(autosaveLabel);
+  autosave->addWidget(m_autosaveBox);
+  options->addLayout(autosave);
+  options->setAlignment(autosave, Qt::AlignTop);
   options->addStretch(1);
   m_unitsBox = new QGroupBox(tr("Units"), this);
   m_unitsBox->setObjectName(QStringLiteral("RadioGroup1"));
@@ -329,6 +342,7 @@ void ConfigDialog::LoadVars()
   m_chmExtractFolderEdit->setText(m_values.chmExtractFolder);
   m_pdfExtractFolderEdit->setText(m_values.pdfExtractFolder);
   m_liveSpellingBox->setChecked(m_values.liveSpelling);
+  m_autosaveBox->setValue(m_values.autosaveMinutes);
 }
 
 void ConfigDialog::DefaultsClick(QObject* sender)
@@ -363,6 +377,7 @@ void ConfigDialog::OkBtnClick()
   edits.pdfExtractFolder = m_pdfExtractFolderEdit->text();
   edits.units = m_unitButtons->checkedId() == 1 ? Units::Millimeters : Units::Inches;
   edits.liveSpelling = m_liveSpellingBox->isChecked();
+  edits.autosaveMinutes = m_autosaveBox->value();
   m_values = resolveEdits(edits, m_values, m_context.folders);
   if (!writePreferences(m_values, m_context.userName)) {
     const bool liveSpelling = m_values.liveSpelling;

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
 
@@ -92,6 +93,7 @@ private:
   QLineEdit* m_chmExtractFolderEdit = nullptr;
   QLineEdit* m_pdfExtractFolderEdit = nullptr;
   QCheckBox* m_liveSpellingBox = nullptr;
+  QSpinBox* m_autosaveBox = nullptr;
   QGroupBox* m_unitsBox = nullptr;
   QToolButton* m_browseButtons[4] = {};
   QToolButton* m_defaultButtons[4] = {};

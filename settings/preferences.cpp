@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace qv {
 
@@ -140,6 +141,18 @@ bool isSettingsStoreReadable()
   return !info.exists() || (info.isFile() && info.isReadable());
 }
 
+namespace {
+
+// Missing or unreadable: the default; out of range: the nearest allowed value.
+int autosaveMinutesFromText(const QString& text)
+{
+  bool ok = false;
+  const int minutes = text.trimmed().toInt(&ok);
+  return ok ? std::clamp(minutes, 0, kMaxAutosaveMinutes) : kDefaultAutosaveMinutes;
+}
+
+} // namespace
+
 Preferences readPreferences(const PreferenceContext& context)
 {
   const SystemFolders& sys = context.folders;
@@ -163,6 +176,7 @@ Preferences readPreferences(const PreferenceContext& context)
   p.chmExtractFolder = folderValue(reg, "ChmExtractPath", [&] {
     return ensureFolder(subfolder(p.commonFolder, kChmExtractionSubfolder), sys.appData);
   });
+  p.autosaveMinutes = autosaveMinutesFromText(reg.readString(QStringLiteral("AutosaveMinutes")));
   reg.closeKey();
   p.liveSpelling = readLiveSpelling(context.userName);
   return p;
@@ -216,6 +230,7 @@ Preferences resolveEdits(const PreferenceEdits& edits, const Preferences& loaded
   p.pdfExtractFolder = createdOr(edits.pdfExtractFolder, folders.appData);
   p.units = edits.units;
   p.liveSpelling = edits.liveSpelling;
+  p.autosaveMinutes = std::clamp(edits.autosaveMinutes, 0, kMaxAutosaveMinutes);
   return p;
 }
 
@@ -233,6 +248,7 @@ bool writePreferences(const Preferences& preferences, const QString& userName)
   reg.writeString(QStringLiteral("PDFOutputPath"), withTrailingSeparator(preferences.pdfOutputFolder));
   reg.writeString(QStringLiteral("PDFExtractPath"), withTrailingSeparator(preferences.pdfExtractFolder));
   reg.writeString(QStringLiteral("ChmExtractPath"), withTrailingSeparator(preferences.chmExtractFolder));
+  reg.writeString(QStringLiteral("AutosaveMinutes"), QString::number(preferences.autosaveMinutes));
   reg.closeKey();
   const bool optionsWritten = reg.flush();
   if (!reg.openKey(liveSpellingKey(userName), true))

@@ -31,6 +31,10 @@ struct PreferenceContext {
   static PreferenceContext fromSystem();
 };
 
+// How often a document with unsaved changes is copied for recovery after a crash.
+inline constexpr int kDefaultAutosaveMinutes = 5;
+inline constexpr int kMaxAutosaveMinutes = 120;
+
 // Every folder ends with the platform's separator ("/" on Linux, "\" on Windows).
 struct Preferences {
   QString programFolder;
@@ -42,6 +46,7 @@ struct Preferences {
   QString chmExtractFolder;
   Units units = Units::Inches;
   bool liveSpelling = false;
+  int autosaveMinutes = kDefaultAutosaveMinutes; // 0: off
 };
 
 // Store layout.
@@ -90,6 +95,7 @@ struct PreferenceEdits {
   QString pdfExtractFolder;
   Units units = Units::Inches;
   bool liveSpelling = false;
+  int autosaveMinutes = kDefaultAutosaveMinutes;
 };
 
 // Applies the OK rules: a PDF output or personal folder that does not exist becomes the documents folder; an

@@ -1,10 +1,12 @@
 // Typing into a 500-page document in the main window with live spelling on: the time each keystroke takes
 // from the key press until the window has handled everything it caused (auto-correct, links, the
-// live-spelling answer and the repaint with its marks). Reports the worst, 99th percentile and median.
+// live-spelling answer and the repaint with its marks). Reports the worst, 99th percentile and median. The
+// argument is the autosave interval in ms (0: off), to show that recovery copies do not slow typing down.
 #include "app/main_window.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/spell/live_spelling_tracker.h"
+#include "recovery/autosaver.h"
 
 #include "bench/support/sample_prose.h"
 
@@ -43,6 +45,9 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
   editor->setFocus();
   form.item(QStringLiteral("TBItem63"))->trigger(); // live spelling on: the first pass runs on its thread
   QApplication::processEvents();
+  int autosaves = 0;
+  QObject::connect(form.autosaver(), &qv::recovery::Autosaver::written, [&](bool ok) { autosaves += ok; });
+  form.autosaver()->setIntervalMs(int(state.range(0)));
 
   std::vector<double> ms;
   ms.reserve(kKeystrokes);
@@ -64,9 +69,14 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
   state.counters["worst_ms"] = ms.back();
   state.counters["blocks"] = editor->document()->blockCount();
+  state.counters["autosaves"] = autosaves;
+  form.autosaver()->setIntervalMs(0);
+  form.autosaver()->waitForWrite();
   form.liveSpelling()->clear();
+  editor->document()->setModified(false); // a clean end: no recovery copy left behind
 }
-BENCHMARK(BM_TypeInto500PagesWithLiveSpelling)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInto500PagesWithLiveSpelling)->ArgName("autosave_ms")->Arg(0)->Arg(250)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -77,6 +87,7 @@ int main(int argc, char** argv)
   QTemporaryDir config; // settings and word lists in a private folder, never the user's
   qputenv("QUORVALE_CONFIG_HOME", config.path().toUtf8());
   qputenv("XDG_DATA_HOME", (config.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_STATE_HOME", (config.path() + QStringLiteral("/state")).toUtf8());
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

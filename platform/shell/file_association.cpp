@@ -121,6 +121,14 @@ bool writeDefault(const QString& key, const QString& value)
 
 } // namespace
 
+bool isInstalledSystemWide(const QString& programPath)
+{
+  const QFileInfo program(programPath);
+  const QDir bin = program.absoluteDir();
+  return bin.dirName() == QLatin1String("bin") &&
+         QFileInfo::exists(bin.absoluteFilePath(QStringLiteral("../share/applications/quorvale.desktop")));
+}
+
 bool associate(const QString& programPath, const QByteArray& iconSvg)
 {
 #ifdef Q_OS_WIN

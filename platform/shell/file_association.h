@@ -22,6 +22,10 @@ QString desktopEntryText(const QString& programPath);
 // One Exec argument quoted by the desktop-entry rules (reserved characters inside double quotes).
 QString quoteExecArgument(const QString& argument);
 
+// True when the program runs from a package install: its desktop entry lies in the share folder beside its bin
+// folder, and the system-wide entry and MIME type already speak for it.
+bool isInstalledSystemWide(const QString& programPath);
+
 // Writes what differs from what is there and refreshes the MIME database when anything changed.
 // iconSvg is the program icon's SVG data. Every failure is silent; the result says whether all files are in place.
 bool associate(const QString& programPath, const QByteArray& iconSvg);

@@ -165,6 +165,37 @@ TEST(Preferences, UnitsValue)
   }
 }
 
+TEST(Preferences, AutosaveMinutesValue)
+{
+  const struct {
+    const char* stored; // nullptr: missing
+    int expected;
+  } cases[] = {
+      {nullptr, 5}, {"0", 0}, {"12", 12}, {" 3 ", 3}, {"-4", 0}, {"99999", kMaxAutosaveMinutes}, {"soon", 5}, {"", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "<missing>");
+    PreferencesFixture fx;
+    if (c.stored)
+      storeValue(kOptions, "AutosaveMinutes", c.stored);
+    EXPECT_EQ(readPreferences(fx.context()).autosaveMinutes, c.expected);
+  }
+}
+
+TEST(Preferences, AutosaveMinutesWrittenAndClampedOnOk)
+{
+  PreferencesFixture fx;
+  PreferenceEdits edits;
+  edits.autosaveMinutes = 100000;
+  Preferences p = resolveEdits(edits, readPreferences(fx.context()), fx.folders());
+  EXPECT_EQ(p.autosaveMinutes, kMaxAutosaveMinutes);
+  edits.autosaveMinutes = 0;
+  p = resolveEdits(edits, readPreferences(fx.context()), fx.folders());
+  ASSERT_TRUE(writePreferences(p, fx.context().userName));
+  EXPECT_EQ(storedValue(kOptions, "AutosaveMinutes"), "0");
+  EXPECT_EQ(readPreferences(fx.context()).autosaveMinutes, 0) << "0 (off) must survive a round trip";
+}
+
 TEST(Preferences, LiveSpellingValueUnderTheUsersKey)
 {
   const struct {

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
   qputenv("QUORVALE_CONFIG_HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/xdg-config").toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + "/xdg-data").toUtf8());
+  qputenv("XDG_STATE_HOME", (home.path() + "/xdg-state").toUtf8());
   TestApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -116,4 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteRow{"quote", "/opt/a\"b/quorvale", "\"/opt/a\\\\\"b/quorvale\""}),
     [](const ::testing::TestParamInfo<QuoteRow>& info) { return std::string(info.param.name); });
 
+TEST(InstalledSystemWide, OnlyAProgramWithThePackagesEntryBesideItsBinFolder)
+{
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("usr/bin");
+  QDir(root.path()).mkpath("usr/share/applications");
+  QDir(root.path()).mkpath("build/bin");
+  const QString installed = root.filePath("usr/bin/quorvale");
+  EXPECT_FALSE(isInstalledSystemWide(installed)) << "no entry yet";
+  QFile entry(root.filePath("usr/share/applications/quorvale.desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.close();
+  EXPECT_TRUE(isInstalledSystemWide(installed));
+  EXPECT_FALSE(isInstalledSystemWide(root.filePath("build/bin/quorvale"))) << "a build tree registers per user";
+}
+
 } // namespace
