@@ -8,12 +8,24 @@
 
 namespace qv::recovery {
 
+namespace {
+constexpr int kDefaultPauseMs = 2000;
+}
+
 Autosaver::Autosaver(QTextDocument* document, doc::DocumentFormats formats, InfoSource info, QString folder,
                      QObject* parent)
     : QObject(parent), m_document(document), m_formats(std::move(formats)), m_info(std::move(info)),
       m_session(std::move(folder))
 {
-  connect(&m_timer, &QTimer::timeout, this, [this] { writeNow(); });
+  m_pause.setSingleShot(true);
+  m_pause.setInterval(kDefaultPauseMs);
+  m_pool.setMaxThreadCount(1); // never queued behind spelling or picture work on the shared pool
+  connect(&m_timer, &QTimer::timeout, this, [this] {
+    m_due = true;
+    writeIfDue();
+  });
+  connect(&m_pause, &QTimer::timeout, this, &Autosaver::writeIfDue);
+  connect(m_document, &QTextDocument::contentsChanged, &m_pause, qOverload<>(&QTimer::start));
   connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &Autosaver::finishWrite);
 }
 
@@ -21,6 +33,15 @@ Autosaver::~Autosaver()
 {
   m_timer.stop();
   m_watcher.waitForFinished();
+  m_pool.waitForDone();
+}
+
+void Autosaver::writeIfDue()
+{
+  if (!m_due || m_pause.isActive())
+    return;
+  m_due = false;
+  writeNow();
 }
 
 void Autosaver::setIntervalMinutes(int minutes)
@@ -60,7 +81,7 @@ bool Autosaver::writeNow()
   m_pending = true;
   const doc::DocumentFormats formats = m_formats;
   RecoverySession* session = &m_session;
-  m_watcher.setFuture(QtConcurrent::run([clone, formats, copyPath, info, session]() mutable {
+  m_watcher.setFuture(QtConcurrent::run(&m_pool, [clone, formats, copyPath, info, session]() mutable {
     const doc::Document model = editor::fromQTextDocument(*clone);
     if (!formats.writeAs(doc::FormatIds::Native, model, copyPath).ok)
       return false;

@@ -1,6 +1,6 @@
-// Writes the editor's document to its recovery copy every few minutes while it has unsaved changes. The
-// document is cloned on the window's thread (a copy of the text's pieces) and converted and written on a
-// worker, so typing never waits for a write.
+// Writes the editor's document to its recovery copy every few minutes while it has unsaved changes. A copy
+// that is due waits for a pause in typing: the document is cloned on the window's thread then (the only part
+// that costs the window anything) and converted and written on a worker thread of its own.
 #pragma once
 
 #include "platform/document/document_formats.h"
@@ -8,6 +8,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 class QTextDocument;
@@ -28,6 +29,8 @@ public:
   void setIntervalMinutes(int minutes);
   // Tests and the benchmark use intervals below a minute.
   void setIntervalMs(int ms);
+  // How long typing must pause before a due copy is taken.
+  void setPauseMs(int ms) { m_pause.setInterval(ms); }
   int intervalMs() const { return m_timer.isActive() ? m_timer.interval() : 0; }
 
   // The document was saved, replaced or closed cleanly: its copy goes.
@@ -45,11 +48,15 @@ Q_SIGNALS:
 
 private:
   void finishWrite();
+  void writeIfDue();
   QTextDocument* m_document;
   doc::DocumentFormats m_formats;
   InfoSource m_info;
   RecoverySession m_session;
   QTimer m_timer;
+  QTimer m_pause;
+  QThreadPool m_pool;
+  bool m_due = false;
   QFutureWatcher<bool> m_watcher;
   bool m_cleanWhileWriting = false;
   bool m_pending = false;

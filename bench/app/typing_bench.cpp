@@ -68,6 +68,13 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
   state.counters["worst_ms"] = ms.back();
+  if (state.range(0) > 0) { // typing stopped: the copy that was due is taken in the pause
+    QElapsedTimer pause;
+    pause.start();
+    while (autosaves == 0 && pause.elapsed() < 120000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    state.counters["first_copy_after_typing_ms"] = double(pause.elapsed());
+  }
   state.counters["blocks"] = editor->document()->blockCount();
   state.counters["autosaves"] = autosaves;
   form.autosaver()->setIntervalMs(0);

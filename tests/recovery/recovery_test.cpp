@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -80,6 +81,7 @@ TEST(Autosave, WritesOnlyWhileThereAreUnsavedChangesAndCleansUp)
 
     QTextCursor(&document).insertText(QStringLiteral("draft"));
     QSignalSpy written(&autosaver, &Autosaver::written);
+    autosaver.setPauseMs(0);
     autosaver.setIntervalMs(20); // the timer, not a direct call
     ASSERT_TRUE(written.wait(20000));
     autosaver.setIntervalMs(0);
@@ -97,6 +99,23 @@ TEST(Autosave, WritesOnlyWhileThereAreUnsavedChangesAndCleansUp)
     EXPECT_TRUE(left.first().endsWith(QLatin1String(".lock"))) << "only the running session's lock stays";
   }
   EXPECT_EQ(filesIn(folder), QStringList{}) << "a clean end leaves neither copy nor lock";
+}
+
+TEST(Autosave, DueCopyWaitsForAPauseInTyping)
+{
+  QTemporaryDir dir;
+  QTextDocument document;
+  Autosaver autosaver(&document, qv::formats::standardDocumentFormats(), {}, dir.filePath(QStringLiteral("r")));
+  autosaver.setPauseMs(400);
+  autosaver.setIntervalMs(20);
+  QSignalSpy written(&autosaver, &Autosaver::written);
+  for (int i = 0; i < 15; ++i) { // 750 ms of typing with gaps far shorter than the pause
+    QTextCursor(&document).insertText(QStringLiteral("x"));
+    QTest::qWait(50);
+  }
+  EXPECT_EQ(written.count(), 0) << "a copy was taken while typing went on";
+  ASSERT_TRUE(written.wait(10000)) << "no copy after typing stopped";
+  EXPECT_TRUE(written.at(0).at(0).toBool());
 }
 
 TEST(Autosave, ZeroMinutesIsOff)
