@@ -81,6 +81,7 @@ MainWindow::MainWindow(qv::editor::ActionSet* actions, const QStringList& parame
   createSpelling();
   connectEditingCommands();
   connectFileCommands();
+  connectMailCommands();
   restorePlacement();
   connectPrinting();
   startUp(parameters);

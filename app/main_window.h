@@ -147,6 +147,8 @@ public:
   void convertToPdf();
   // Tools › PDF Wizard: a fresh wizard per use, run modally; protected files ask through the window's prompt.
   void runPdfWizard();
+  // File › Email › Rtf and Qvd: the document written into the personal folder and attached in the Quick Mailer.
+  void emailDocument(bool nativeFormat);
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
@@ -272,6 +274,7 @@ protected:
 
 private:
   void connectMailMerge();
+  void connectMailCommands();
   void connectPrinting();
   bool runPageSetup();
   void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);
