@@ -7,6 +7,7 @@
 #include "mail/mail_window.h"
 #include "platform/editor/document_bridge.h"
 #include "platform/editor/rich_view_edit.h"
+#include "platform/editor/rv_actions_resource.h"
 
 #include <QAction>
 

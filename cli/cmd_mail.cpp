@@ -41,18 +41,6 @@ MailArguments parse(const QStringList& args)
   return out;
 }
 
-// The body as the Message box holds it: one entry per line.
-QStringList bodyLines(QString text)
-{
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  if (text.isEmpty())
-    return {};
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (lines.last().isEmpty())
-    lines.removeLast();
-  return lines;
-}
-
 int run(const QStringList& args, const qv::cli::Context&)
 {
   const MailArguments a = parse(args);
@@ -79,7 +67,7 @@ int run(const QStringList& args, const qv::cli::Context&)
   mail.toCcEmail() = a.values.value(QStringLiteral("--cc"));
   mail.toBccEmail() = a.values.value(QStringLiteral("--bcc"));
   mail.setSubject(a.last("--subject"));
-  mail.textToSend() = bodyLines(body);
+  mail.textToSend() = qv::mail::textLines(body);
   mail.fileNames() = a.values.value(QStringLiteral("--attach"));
 
   const bool sent = mail.send();

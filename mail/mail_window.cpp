@@ -46,16 +46,6 @@ QString sentStatus(bool handedOver)
 
 } // namespace
 
-QStringList memoLines(const QString& text)
-{
-  if (text.isEmpty())
-    return {};
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (lines.last().isEmpty())
-    lines.removeLast();
-  return lines;
-}
-
 MailWindow::MailWindow(QWidget* parent) : QDialog(parent), m_mail(new QuickMail(this))
 {
   setObjectName(QStringLiteral("frmMail"));
@@ -221,12 +211,12 @@ void MailWindow::send()
   // The choice is read at every send, so FALSE after TRUE sends without the compose window again.
   m_mail->setShowDialog(m_dialogTrue->isChecked());
   m_mail->setFromEmail(m_from->currentText());
-  m_mail->toEmail() = memoLines(m_to->toPlainText());
-  m_mail->toCcEmail() = memoLines(m_cc->toPlainText());
-  m_mail->toBccEmail() = memoLines(m_bcc->toPlainText());
+  m_mail->toEmail() = textLines(m_to->toPlainText());
+  m_mail->toCcEmail() = textLines(m_cc->toPlainText());
+  m_mail->toBccEmail() = textLines(m_bcc->toPlainText());
   m_mail->setSubject(m_subject->text());
   m_mail->fileNames() = attachments();
-  m_mail->textToSend() = memoLines(m_message->toPlainText());
+  m_mail->textToSend() = textLines(m_message->toPlainText());
 
   const QuickMail::Prepared prepared = m_mail->prepareSend();
   if (!prepared.job) {

@@ -97,7 +97,4 @@ private:
   QLabel* m_status = nullptr;
 };
 
-// The lines of a memo as the component takes them: none for an empty box, no extra line for a final line end.
-QStringList memoLines(const QString& text);
-
 } // namespace qv::mail

@@ -48,6 +48,20 @@ int attachmentProblem(const MailMessage& m)
 
 } // namespace
 
+QStringList textLines(const QString& text)
+{
+  if (text.isEmpty())
+    return {};
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.last().isEmpty())
+    lines.removeLast();
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
+  }
+  return lines;
+}
+
 QuickMail::QuickMail(QObject* parent)
     : QObject(parent), m_accounts(loadMailAccounts()), m_sendmailProgram(defaultSendmailProgram())
 {

@@ -28,6 +28,10 @@ struct MailJob {
   QString composeProgram;
 };
 
+// The lines of a text box or file as the component takes them: none for an empty text, no extra line for a
+// final line end; LF and CR LF both end a line.
+QStringList textLines(const QString& text);
+
 class QuickMail : public QObject {
   Q_OBJECT
 public:

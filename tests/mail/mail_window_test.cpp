@@ -240,11 +240,3 @@ TEST_F(MailWindowTest, AttachmentsAreAddedRemovedAndResetAllEmptiesEverything)
   EXPECT_TRUE(t.w<QLineEdit>("Edit3")->text().isEmpty());
   EXPECT_TRUE(t.window.attachments().isEmpty());
 }
-
-TEST(MailWindowLines, MemoLinesFollowTheBoxNotTheSplit)
-{
-  EXPECT_EQ(memoLines(QString()), QStringList());
-  EXPECT_EQ(memoLines(QStringLiteral("a\n")), QStringList{"a"});
-  EXPECT_EQ(memoLines(QStringLiteral("a\n\nb")), (QStringList{"a", "", "b"}));
-  EXPECT_EQ(memoLines(QStringLiteral("\n")), QStringList{""});
-}

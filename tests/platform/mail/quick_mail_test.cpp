@@ -256,3 +256,11 @@ TEST_F(QuickMailTest, ShowDialogHandsTheMessageToTheComposeWindow)
   EXPECT_FALSE(mail.send());
   EXPECT_EQ(mail.lastResult(), mapi::LibraryMissing);
 }
+
+TEST(QuickMailText, LinesFollowTheTextBoxNotTheSplit)
+{
+  EXPECT_EQ(textLines(QString()), QStringList());
+  EXPECT_EQ(textLines(QStringLiteral("a\n")), QStringList{"a"});
+  EXPECT_EQ(textLines(QStringLiteral("a\r\n\r\nb")), (QStringList{"a", "", "b"}));
+  EXPECT_EQ(textLines(QStringLiteral("\n")), QStringList{""});
+}
