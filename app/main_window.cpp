@@ -83,6 +83,7 @@ MainWindow::MainWindow(qv::editor::ActionSet* actions, const QStringList& parame
   connectEditingCommands();
   connectFileCommands();
   createAutosave();
+  connectMailCommands();
   restorePlacement();
   connectPrinting();
   startUp(parameters);

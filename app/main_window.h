@@ -161,6 +161,8 @@ public:
   void offerRecoveredDocuments();
   // Copies the document for recovery while it has unsaved changes (interval from the preferences).
   qv::recovery::Autosaver* autosaver() const { return m_autosaver; }
+  // File › Email › Rtf and Qvd: the document written into the personal folder and attached in the Quick Mailer.
+  void emailDocument(bool nativeFormat);
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }
@@ -286,6 +288,7 @@ protected:
 
 private:
   void connectMailMerge();
+  void connectMailCommands();
   void connectPrinting();
   bool runPageSetup();
   void printWithPrinter(QPrinter& printer, bool pageRangeFromPrinter);

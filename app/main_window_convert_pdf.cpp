@@ -16,6 +16,7 @@ void MainWindow::setPdfExportDialog(qv::pdf::PdfExportDialog* dialog)
   dialog->setHost({[this] { return qv::editor::fromQTextDocument(*m_editor->document()); },
                    [this] { return m_pageSettings; },
                    [this](const qv::PrintMargins& margins) { m_pageSettings.margins = margins; }});
+  dialog->setDialogRunner([this](QDialog& mailer) { return m_prompts->runDialog(mailer); });
   for (const char* name : {"ConvertoPDF1", "TBXItem1"}) {
     QAction* a = item(QLatin1String(name));
     a->setEnabled(true);

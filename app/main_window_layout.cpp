@@ -256,7 +256,6 @@ void MainWindow::buildMenus()
   addItems(file, {"-", "Import1", "rvActionExport1", "-", "ConvertoPDF1"});
   QMenu* email = menu(file, QStringLiteral("Email..."), QStringLiteral("Email1"));
   addItems(email, {"Rtf1", "Qvd1"});
-  email->setEnabled(false);
   addItems(file, {"-", "PageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"});
 
   buildEditingMenus();

@@ -1,6 +1,7 @@
 // The Convert to PDF dialog: controls, showing, the handlers and Save.
 #include "pdf/pdf_export_dialog.h"
 
+#include "mail/mail_window.h"
 #include "nativeformat/native_format.h"
 #include "pdf/pdf_stored_choices.h"
 #include "settings/language_table.h"
@@ -205,8 +206,7 @@ void PdfExportDialog::buildControls()
   m_status = named(new QLabel(QStringLiteral("Ready")), "lblStatus");
   m_saveButton = named(new QPushButton(QStringLiteral("Save")), "btnSave");
   m_mailButton = named(new QPushButton(QStringLiteral("E-mail")), "btnMail");
-  // The e-mail window does not exist yet: the button stays hidden until it does.
-  m_mailButton->hide();
+  m_mailButton->hide(); // until a Save got past the margin checks
 
   auto* page = new QGroupBox(QStringLiteral("Page"));
   auto* pageLayout = new QGridLayout(page);
@@ -237,6 +237,7 @@ void PdfExportDialog::buildControls()
   layout->addLayout(bottom);
 
   connect(m_saveButton, &QPushButton::clicked, this, &PdfExportDialog::save);
+  connect(m_mailButton, &QPushButton::clicked, this, &PdfExportDialog::mailPdf);
   connect(m_pageModeBox, &QComboBox::currentTextChanged, this, &PdfExportDialog::pageModeChanged);
   connect(m_pageLayoutBox, &QComboBox::currentTextChanged, this, &PdfExportDialog::pageLayoutChanged);
   connect(m_embeddingBox, &QComboBox::currentTextChanged, this, &PdfExportDialog::embeddingChanged);
@@ -491,6 +492,7 @@ void PdfExportDialog::save()
   const auto guard = qScopeGuard([this] {
     QGuiApplication::restoreOverrideCursor();
     setStatus(QStringLiteral("Done"), false);
+    m_mailButton->show();
   });
   PdfConversionHooks hooks;
   hooks.formatting = [this] { setStatus(QStringLiteral("Formatting..."), true); };
@@ -510,6 +512,18 @@ void PdfExportDialog::save()
     else
       QDesktopServices::openUrl(QUrl::fromLocalFile(path)); // a viewer that does not start is not an error
   }
+}
+
+// The PDF just written goes into a fresh Quick Mailer's attachment list; the mailer is freed afterwards, also
+// when running it fails.
+void PdfExportDialog::mailPdf()
+{
+  qv::mail::MailWindow window(this);
+  window.addAttachment(m_saveFileName);
+  if (m_dialogRunner)
+    m_dialogRunner(window);
+  else
+    window.exec();
 }
 
 void PdfExportDialog::setStatus(const QString& text, bool repaintAll)

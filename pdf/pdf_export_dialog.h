@@ -45,6 +45,8 @@ public:
   void setMessageSink(MessageSink sink) { m_messages = std::move(sink); }
   void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
   void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+  // Runs the Quick Mailer of the E-mail button modally; unset: QDialog::exec().
+  void setDialogRunner(std::function<int(QDialog&)> runner) { m_dialogRunner = std::move(runner); }
   // The drawing resolution of the margin checks: the screen's pixels per inch unless set.
   void setResolution(int ppi) { m_ppi = ppi; }
 
@@ -74,6 +76,7 @@ public:
 
 public Q_SLOTS:
   void save();                 // btnSaveClick
+  void mailPdf();              // btnMailClick
   void pageModeChanged();      // PageModeBoxChange
   void pageLayoutChanged();    // PageLayoutBoxChange
   void embeddingChanged();
@@ -100,6 +103,7 @@ private:
   MessageSink m_messages;
   FileChooser m_chooser;
   Launcher m_launcher;
+  std::function<int(QDialog&)> m_dialogRunner;
   int m_ppi = 0;
   QString m_saveFileName;
   QString m_saveFolder;

@@ -1,5 +1,6 @@
 // The Convert to PDF dialog driven through its handlers under the offscreen platform, checked by what it
 // shows, what it stores and the files it writes (read back with pdfinfo and qpdf).
+#include "mail/mail_window.h"
 #include "pdf/pdf_export_dialog.h"
 #include "pdf/pdf_stored_choices.h"
 #include "platform/pdfwriter/pdf_inspect.h"
@@ -313,8 +314,20 @@ TEST_F(PdfDialog, SaveRewritesTheMarginsReportsProgressAndWritesTheChoices)
   EXPECT_EQ(statuses, (QStringList{"Formatting...", "Writing PDF pages (1 of 3)... ", "Writing PDF pages (2 of 3)... ",
                                    "Writing PDF pages (3 of 3)... ", "Saving PDF file...", "Done"}));
   EXPECT_EQ(dialog->status(), QStringLiteral("Done"));
-  EXPECT_TRUE(w<QPushButton>("btnMail")->isHidden()); // until the e-mail window exists
+  EXPECT_FALSE(w<QPushButton>("btnMail")->isHidden());
   EXPECT_TRUE(launched.isEmpty());
+
+  // E-mail: a fresh Quick Mailer with the PDF just written in its attachment list.
+  QStringList mailed;
+  dialog->setDialogRunner([&mailed](QDialog& d) {
+    auto* mail = qobject_cast<qv::mail::MailWindow*>(&d);
+    EXPECT_NE(mail, nullptr);
+    if (mail)
+      mailed << mail->attachments();
+    return int(QDialog::Rejected);
+  });
+  w<QPushButton>("btnMail")->click();
+  EXPECT_EQ(mailed, QStringList{chosen});
 
   const QList<QSizeF> sizes = test::pdfPageSizes(chosen);
   EXPECT_EQ(sizes, (QList<QSizeF>{{842, 595}, {842, 595}, {842, 595}}));
@@ -361,10 +374,12 @@ TEST_F(PdfDialog, FiftyPixelsPassFortyNineAreRefused)
       EXPECT_EQ(dialog->focusWidget(), w(row.focus));
       EXPECT_FALSE(QFile::exists(chosen));
       EXPECT_TRUE(printMargins.isEmpty());
+      EXPECT_TRUE(w<QPushButton>("btnMail")->isHidden()) << "nothing to mail yet";
     } else {
       EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
       EXPECT_TRUE(QFile::exists(chosen));
       EXPECT_EQ(printMargins, QList<PrintMargins>{row.margins});
+      EXPECT_FALSE(w<QPushButton>("btnMail")->isHidden());
     }
   }
 }
