@@ -147,6 +147,8 @@ public:
   void convertToPdf();
   // Tools › PDF Wizard: a fresh wizard per use, run modally; protected files ask through the window's prompt.
   void runPdfWizard();
+  // Tools › Extract from Chm: a fresh CHM window per use, run modally, saving under the CHM extraction folder.
+  void extractFromChm();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }

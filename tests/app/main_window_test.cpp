@@ -71,6 +71,7 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   // Features of later parts are present but disabled; working ones enabled.
   EXPECT_FALSE(w.form->item("ThumbnailWizard1")->isEnabled());
   EXPECT_TRUE(w.form->item("PDFWizard1")->isEnabled());
+  EXPECT_TRUE(w.form->item("ExtractfromChm1")->isEnabled());
   EXPECT_TRUE(w.form->item("mitExit")->isEnabled());
   EXPECT_TRUE(w.form->item("TBItem54")->isChecked());
   EXPECT_TRUE(w.form->foldPanel()->isHidden());
