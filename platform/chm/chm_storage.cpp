@@ -25,6 +25,79 @@ int collectObject(chmFile*, chmUnitInfo* unit, void* context)
   return CHM_ENUMERATOR_CONTINUE;
 }
 
+quint64 littleEndian64(const QByteArray& bytes, int at)
+{
+  quint64 value = 0;
+  for (int i = 7; i >= 0; --i)
+    value = (value << 8) | quint8(bytes.at(at + i));
+  return value;
+}
+
+// The start of the uncompressed section, from the file header: stated by version 3, right after the directory
+// before it. chmlib has opened the file already, so the header is whole.
+quint64 dataOffsetOf(QFile& file)
+{
+  const QByteArray header = file.read(0x60);
+  if (header.size() < 0x58)
+    return 0;
+  const bool statesIt = header.size() >= 0x60 && quint8(header.at(4)) >= 3;
+  return statesIt ? littleEndian64(header, 0x58) : littleEndian64(header, 0x48) + littleEndian64(header, 0x50);
+}
+
+// [offset + start, offset + start + length) lies inside a file of `size` bytes, without overflowing.
+bool fitsIn(quint64 size, quint64 offset, quint64 start, quint64 length)
+{
+  return offset <= size && start <= size - offset && length <= size - offset - start;
+}
+
+quint32 littleEndian32(const QByteArray& bytes, int at)
+{
+  quint32 value = 0;
+  for (int i = 3; i >= 0; --i)
+    value = (value << 8) | quint8(bytes.at(at + i));
+  return value;
+}
+
+// The directory's chunks as chm_enumerate will follow them: from the first listing chunk along each chunk's
+// "next" link. A chunk size beyond the directory makes chmlib allocate it whole, a link back to a chunk already
+// seen makes it go round for ever; both are refused before chmlib sees the file.
+bool isDirectoryChainSound(QFile& file)
+{
+  if (!file.seek(0))
+    return false;
+  const QByteArray header = file.read(0x58);
+  if (header.size() < 0x58)
+    return false;
+  const quint64 directory = littleEndian64(header, 0x48);
+  const quint64 directoryLength = littleEndian64(header, 0x50);
+  const quint64 size = quint64(file.size());
+  if (!fitsIn(size, 0, directory, directoryLength) || !file.seek(qint64(directory)))
+    return false;
+  const QByteArray itsp = file.read(0x54);
+  if (itsp.size() < 0x54)
+    return false;
+  const quint64 headerLength = littleEndian32(itsp, 8);
+  const quint64 blockLength = littleEndian32(itsp, 16);
+  if (headerLength > directoryLength || blockLength == 0 || blockLength > directoryLength - headerLength)
+    return false;
+  const quint64 chunks = (directoryLength - headerLength) / blockLength;
+  QList<bool> seen(qsizetype(chunks), false);
+  for (qint32 chunk = qint32(littleEndian32(itsp, 32)); chunk != -1;) {
+    if (chunk < 0 || quint64(chunk) >= chunks || seen.at(chunk))
+      return false;
+    seen[chunk] = true;
+    if (!file.seek(qint64(directory + headerLength + quint64(chunk) * blockLength)))
+      return false;
+    const QByteArray chunkHeader = file.read(20);
+    if (chunkHeader.size() < 20)
+      return false;
+    chunk = qint32(littleEndian32(chunkHeader, 16));
+  }
+  return true;
+}
+
+const char* const CompressedContent = "::DataSpace/Storage/MSCompressed/Content";
+
 } // namespace
 
 ChmStorage::ChmStorage(chmFile* handle, const QString& fileName) : m_handle(handle), m_fileName(fileName) {}
@@ -43,6 +116,16 @@ std::shared_ptr<ChmStorage> ChmStorage::open(const QString& fileName, QString* e
                  .arg(fileName, QFileInfo::exists(fileName) ? probe.errorString() : QStringLiteral("No such file"));
     return nullptr;
   }
+  const quint64 fileSize = quint64(probe.size());
+  const quint64 dataOffset = dataOffsetOf(probe);
+  if (probe.seek(0) && probe.read(4) != "ITSF") {
+    *error = QStringLiteral("%1 is not a compiled HTML Help file").arg(fileName);
+    return nullptr;
+  }
+  if (!isDirectoryChainSound(probe)) {
+    *error = QStringLiteral("%1: the directory of the help file is damaged").arg(fileName);
+    return nullptr;
+  }
   probe.close();
   chmFile* handle = chm_open(QFile::encodeName(fileName).constData());
   if (!handle) {
@@ -54,11 +137,31 @@ std::shared_ptr<ChmStorage> ChmStorage::open(const QString& fileName, QString* e
     *error = QStringLiteral("%1: the directory of the help file is damaged").arg(fileName);
     return nullptr;
   }
+  storage->m_fileSize = fileSize;
+  storage->m_dataOffset = dataOffset;
+  for (const StoredObject& object : storage->m_objects) {
+    if (object.space == 0 && object.path == QLatin1String(CompressedContent))
+      storage->m_content = &object;
+  }
   return storage;
+}
+
+bool ChmStorage::isWhole(const StoredObject& object) const
+{
+  if (object.length == 0)
+    return true;
+  if (object.space == 0)
+    return fitsIn(m_fileSize, m_dataOffset, object.start, object.length);
+  return m_content && fitsIn(m_fileSize, m_dataOffset, m_content->start, m_content->length);
 }
 
 bool ChmStorage::read(const StoredObject& object, const BlockSink& sink, QString* error) const
 {
+  if (!isWhole(object)) {
+    *error = QStringLiteral("%1: %2 is damaged or truncated (the file ends before its data)")
+                 .arg(m_fileName, object.path);
+    return false;
+  }
   chmUnitInfo unit{};
   unit.start = object.start;
   unit.length = object.length;

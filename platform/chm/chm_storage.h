@@ -48,9 +48,16 @@ public:
 
 private:
   ChmStorage(chmFile* handle, const QString& fileName);
+  // Whether the file holds every byte the object's data needs. chmlib cannot tell: from a compressed section
+  // cut short it returns zeros of the full length.
+  bool isWhole(const StoredObject& object) const;
+
   chmFile* m_handle;
   QString m_fileName;
   std::vector<StoredObject> m_objects;
+  quint64 m_fileSize = 0;
+  quint64 m_dataOffset = 0;              // where the uncompressed section's data starts
+  const StoredObject* m_content = nullptr; // the compressed section's data, an object of the uncompressed one
 };
 
 } // namespace qv::chm

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,7 +63,9 @@ TEST_F(ChmCliTest, ListPrintsNamePathAndSizeOfEveryStream)
   EXPECT_TRUE(byCaption.contains("#SYSTEM"));
   EXPECT_TRUE(byCaption.contains("::DataSpace\\NameList"));
   EXPECT_FALSE(byCaption.contains("images")); // folders are not streams
-  EXPECT_TRUE(r.out.startsWith("[{\"name\":") || r.out.startsWith("[\n")) << r.out.left(40).toStdString();
+  // Each object reads name, path, size in that order.
+  static const QRegularExpression row(R"(\{\s*"name": "[^"]*",\s*"path": "[^"]*",\s*"size": \d+\s*\})");
+  EXPECT_EQ(QString::fromUtf8(r.out).count(row), rows.size());
 }
 
 TEST_F(ChmCliTest, SaveWritesOneStreamAndSaveViewablePrintsTheFolderAndCount)

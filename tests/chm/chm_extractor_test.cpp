@@ -4,6 +4,7 @@
 #include "chm_fixture.h"
 
 #include <QDirIterator>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,8 +132,9 @@ TEST_F(ChmExtractorTest, SaveViewableKeepsTheFoldersAndSkipsEverythingElse)
             (QStringList{"big.htm", "images/icons/a.png", "images/logo.gif", "index.html", "part.ht"}));
   EXPECT_FALSE(QDir(out).exists("sub")); // only folders of saved files are made
   for (const qv::test::ChmSource& source : qv::test::guideFiles()) {
-    if (QFile::exists(QDir(out).filePath(source.path)))
+    if (QFile::exists(QDir(out).filePath(source.path))) {
       EXPECT_EQ(readAll(QDir(out).filePath(source.path)), source.bytes) << source.path.toStdString();
+    }
   }
 }
 
@@ -208,6 +210,33 @@ TEST_F(ChmExtractorTest, NonHelpFilesAndMissingFilesEndInAMessage)
     EXPECT_TRUE(error.contains(row.says)) << error.toStdString();
     EXPECT_TRUE(extractor.items().empty());
     EXPECT_TRUE(extractor.fileName().isEmpty());
+  }
+}
+
+// A directory whose chunk links back to itself, or whose chunk size exceeds the directory, would keep chmlib
+// walking for ever or allocating the size whole.
+TEST_F(ChmExtractorTest, DamagedDirectoryChainIsRefusedBeforeChmlibWalksIt)
+{
+  QFile in(guide);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray whole = in.readAll();
+  const qint64 directory = qFromLittleEndian<qint64>(whole.constData() + 0x48);
+  const struct {
+    const char* name;
+    qint64 at;
+    qint32 value;
+  } rows[] = {{"chunk-links-to-itself", directory + 0x54 + 16, 0},
+              {"chunk-larger-than-directory", directory + 16, 0x7fff0000},
+              {"first-chunk-outside", directory + 32, 5}};
+  for (const auto& row : rows) {
+    QByteArray bytes = whole;
+    qToLittleEndian<qint32>(row.value, bytes.data() + row.at);
+    const QString damaged = dir.filePath(QString(row.name) + ".chm");
+    ASSERT_TRUE(qv::test::writeFile(damaged, bytes));
+    ChmExtractor extractor;
+    QString error;
+    EXPECT_FALSE(extractor.open(damaged, &error)) << row.name;
+    EXPECT_EQ(error, damaged + ": the directory of the help file is damaged");
   }
 }
 

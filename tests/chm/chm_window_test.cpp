@@ -3,6 +3,7 @@
 #include "chm_fixture.h"
 
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
