@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <chm_lib.h>
 
@@ -27,16 +28,20 @@ int collectObject(chmFile*, chmUnitInfo* unit, void* context)
 
 quint64 littleEndian64(const QByteArray& bytes, int at)
 {
-  quint64 value = 0;
-  for (int i = 7; i >= 0; --i)
-    value = (value << 8) | quint8(bytes.at(at + i));
-  return value;
+  return qFromLittleEndian<quint64>(bytes.constData() + at);
+}
+
+quint32 littleEndian32(const QByteArray& bytes, int at)
+{
+  return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 // The start of the uncompressed section, from the file header: stated by version 3, right after the directory
-// before it. chmlib has opened the file already, so the header is whole.
+// before it. 0 when the header is cut short (chmlib then refuses the file).
 quint64 dataOffsetOf(QFile& file)
 {
+  if (!file.seek(0))
+    return 0;
   const QByteArray header = file.read(0x60);
   if (header.size() < 0x58)
     return 0;
@@ -48,14 +53,6 @@ quint64 dataOffsetOf(QFile& file)
 bool fitsIn(quint64 size, quint64 offset, quint64 start, quint64 length)
 {
   return offset <= size && start <= size - offset && length <= size - offset - start;
-}
-
-quint32 littleEndian32(const QByteArray& bytes, int at)
-{
-  quint32 value = 0;
-  for (int i = 3; i >= 0; --i)
-    value = (value << 8) | quint8(bytes.at(at + i));
-  return value;
 }
 
 // The directory's chunks as chm_enumerate will follow them: from the first listing chunk along each chunk's

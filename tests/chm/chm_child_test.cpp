@@ -25,15 +25,6 @@ QByteArray readAll(const QString& path)
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A stand-in for quorvale-cli that behaves as the shell script says.
-QString fakeCli(const QTemporaryDir& dir, const QByteArray& script)
-{
-  const QString path = dir.filePath("fake-cli");
-  qv::test::writeFile(path, "#!/bin/sh\n" + script + "\n");
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return path;
-}
-
 class ChmCliTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -152,7 +143,7 @@ TEST(ChmChild, ACrashingHangingFailingOrMissingChildIsReportedAsSuch)
       {"echo 'not json'", 60000, "quorvale-cli chm list gave no list for /x/guide.chm"},
   };
   for (const auto& row : rows) {
-    ChmChildExtractor child(fakeCli(dir, row.script));
+    ChmChildExtractor child(qv::test::fakeCli(dir, row.script));
     child.setTimeLimits(row.limitMs, row.limitMs);
     QString error;
     EXPECT_FALSE(child.open("/x/guide.chm", &error)) << row.script;

@@ -74,4 +74,13 @@ inline QString renamedCopy(const QString& chm, const QString& out, const QByteAr
   return writeFile(out, bytes.replace(from, to)) ? out : QString();
 }
 
+// A stand-in for quorvale-cli in `dir` that runs the shell script; its path.
+inline QString fakeCli(const QTemporaryDir& dir, const QByteArray& script)
+{
+  const QString path = dir.filePath(QStringLiteral("fake-cli"));
+  writeFile(path, "#!/bin/sh\n" + script + "\n");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
 } // namespace qv::test

@@ -211,9 +211,7 @@ TEST_F(ChmWindowTest, RefusedStreamsAndACrashedChildAreErrorReportLines)
   EXPECT_FALSE(QFile::exists(base + "ex.html"));
   EXPECT_EQ(window.result(), QDialog::Accepted);
 
-  const QString crashing = dir.filePath("crashing-cli");
-  ASSERT_TRUE(qv::test::writeFile(crashing, "#!/bin/sh\nkill -SEGV $$\n"));
-  QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString crashing = qv::test::fakeCli(dir, "kill -SEGV $$");
   ChmWindow second(base, dir.filePath("appdata"));
   drive(second, seen, guide);
   second.extractor() = qv::chm::ChmChildExtractor(crashing);
