@@ -157,6 +157,19 @@ TEST(ChmChild, ACrashingHangingFailingOrMissingChildIsReportedAsSuch)
   EXPECT_TRUE(error.startsWith("cannot run " + dir.filePath("absent-cli"))) << error.toStdString();
 }
 
+// A help file that makes chmlib divide by zero while opening it (found by fuzzing): the child dies, the
+// caller says so.
+TEST(ChmChild, AHelpFileThatCrashesChmlibCostsOnlyAMessage)
+{
+  const QString file = qEnvironmentVariable("QV_TEST_DATA") + "/chm/chmlib-divides-by-zero.chm";
+  ASSERT_TRUE(QFile::exists(file));
+  ChmChildExtractor child(cliProgram());
+  QString error;
+  EXPECT_FALSE(child.open(file, &error));
+  EXPECT_EQ(error, "quorvale-cli chm list crashed reading " + file + " (the help file is damaged)");
+  EXPECT_TRUE(child.items().isEmpty());
+}
+
 // Damaged help files, real quorvale-cli: every use ends in a result or a message, and the caller survives even
 // where chmlib does not.
 TEST_F(ChmCliTest, MutatedFilesEndInAMessageNotACrash)
