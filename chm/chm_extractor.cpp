@@ -98,7 +98,6 @@ ViewableSave saveViewable(const ChmItems& items, const QString& folder)
 {
   ViewableSave result;
   result.folder = QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/');
-  const QDir root(result.folder);
   for (const ChmItem& item : items) {
     if (!isViewable(item.name))
       continue;
@@ -106,14 +105,15 @@ ViewableSave saveViewable(const ChmItems& items, const QString& folder)
       result.refused << why;
       continue;
     }
+    // Joined by hand: QDir::filePath() takes a name starting with ":" for a resource path and returns it alone.
     const QString itemFolder = item.path.isEmpty()
                                    ? result.folder
-                                   : root.filePath(QString(item.path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+                                   : result.folder + QString(item.path).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QDir().mkpath(itemFolder) || !QFileInfo(itemFolder).isDir()) {
       result.error = ErrorCreatingFolder;
       return result;
     }
-    if (!item.saveToFile(QDir(itemFolder).filePath(item.name), &result.error))
+    if (!item.saveToFile(itemFolder + QLatin1Char('/') + item.name, &result.error))
       return result;
     ++result.saved;
   }

@@ -47,6 +47,9 @@ void expectOnly(const QString& folder, const QStringList& names)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const WorkFolder work;
+  // A stream written relative to the current folder lands here, where expectOnly() sees it.
+  static const bool inWork = QDir::setCurrent(work.path);
+  (void)inWork;
   const QString input = work.path + QStringLiteral("/input.chm");
   const QString nest = work.path + QStringLiteral("/nest");
   const QString out = nest + QStringLiteral("/out");

@@ -180,6 +180,8 @@ TEST_F(ChmExtractorTest, StreamsWhosePathLeavesTheFolderAreRefusedAndTheRestSave
   ASSERT_FALSE(hostile.isEmpty());
   ASSERT_FALSE(qv::test::renamedCopy(hostile, hostile, "/big.htm", "//tm.htm").isEmpty());
   ASSERT_FALSE(qv::test::renamedCopy(hostile, hostile, "/part.ht", "/C:/p.ht").isEmpty());
+  // Qt takes a path starting with ":" for a resource: the folder must still be inside.
+  ASSERT_FALSE(qv::test::renamedCopy(hostile, hostile, "/images/logo.gif", ":images/logo.gif").isEmpty());
   ChmExtractor extractor;
   QString error;
   ASSERT_TRUE(extractor.open(hostile, &error)) << error.toStdString();
@@ -189,7 +191,7 @@ TEST_F(ChmExtractorTest, StreamsWhosePathLeavesTheFolderAreRefusedAndTheRestSave
   EXPECT_EQ(saved.refused, (QStringList{"Refused to save \"//tm.htm\": its path is absolute",
                                         "Refused to save \"/../ex.html\": its path climbs out of the folder",
                                         "Refused to save \"/C:/p.ht\": its path is absolute"}));
-  EXPECT_EQ(filesUnder(nest), (QStringList{"out/images/icons/a.png", "out/images/logo.gif"}));
+  EXPECT_EQ(filesUnder(nest), (QStringList{"out/:images/logo.gif", "out/images/icons/a.png"}));
   EXPECT_FALSE(QFile::exists(dir.filePath("ex.html")));
 }
 
