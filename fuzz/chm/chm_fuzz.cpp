@@ -47,9 +47,8 @@ void expectOnly(const QString& folder, const QStringList& names)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const WorkFolder work;
-  // A stream written relative to the current folder lands here, where expectOnly() sees it.
-  static const bool inWork = QDir::setCurrent(work.path);
-  (void)inWork;
+  // A stream written relative to the current folder would land beside what the fuzzer was started in.
+  static const QStringList startedIn = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   const QString input = work.path + QStringLiteral("/input.chm");
   const QString nest = work.path + QStringLiteral("/nest");
   const QString out = nest + QStringLiteral("/out");
@@ -69,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   qv::chm::saveViewable(extractor.items(), out);
   expectOnly(work.path, {QStringLiteral("input.chm"), QStringLiteral("nest"), QStringLiteral("one")});
   expectOnly(nest, {QStringLiteral("out")});
+  expectOnly(QDir::currentPath(), startedIn);
   QDir(nest).removeRecursively();
   return 0;
 }
