@@ -163,6 +163,8 @@ public:
   qv::recovery::Autosaver* autosaver() const { return m_autosaver; }
   // File › Email › Rtf and Qvd: the document written into the personal folder and attached in the Quick Mailer.
   void emailDocument(bool nativeFormat);
+  // Tools › Extract from Chm: a fresh CHM window per use, run modally, saving under the CHM extraction folder.
+  void extractFromChm();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }

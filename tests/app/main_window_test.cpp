@@ -73,6 +73,7 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   EXPECT_TRUE(w.form->item("ThumbnailWizard1")->isEnabled());
   EXPECT_TRUE(w.form->item("ExtractfromPDF1")->isEnabled());
   EXPECT_TRUE(w.form->item("PDFWizard1")->isEnabled());
+  EXPECT_TRUE(w.form->item("ExtractfromChm1")->isEnabled());
   EXPECT_TRUE(w.form->item("mitExit")->isEnabled());
   EXPECT_TRUE(w.form->item("TBItem54")->isChecked());
   EXPECT_TRUE(w.form->foldPanel()->isHidden());
