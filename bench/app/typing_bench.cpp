@@ -3,6 +3,7 @@
 // live-spelling answer and the repaint with its marks). Reports the worst, 99th percentile and median. The
 // argument is the autosave interval in ms (0: off), to show that recovery copies do not slow typing down.
 #include "app/main_window.h"
+#include "formats/standard_formats.h"
 #include "platform/editor/rich_view_edit.h"
 #include "platform/editor/rv_actions_resource.h"
 #include "platform/spell/live_spelling_tracker.h"
@@ -30,7 +31,7 @@ const QString kTyped = QStringLiteral("Then teh members agreed, and the chair th
 
 void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
 {
-  qv::editor::ActionSet actions;
+  qv::editor::ActionSet actions(qv::formats::standardDocumentFormats()); // the recovery copy needs the writers
   qv::app::MainWindow form(&actions, {});
   form.resize(1000, 800);
   form.show();
@@ -46,7 +47,8 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
   form.item(QStringLiteral("TBItem63"))->trigger(); // live spelling on: the first pass runs on its thread
   QApplication::processEvents();
   int autosaves = 0;
-  QObject::connect(form.autosaver(), &qv::recovery::Autosaver::written, [&](bool ok) { autosaves += ok; });
+  int failed = 0;
+  QObject::connect(form.autosaver(), &qv::recovery::Autosaver::written, [&](bool ok) { ok ? ++autosaves : ++failed; });
   form.autosaver()->setIntervalMs(int(state.range(0)));
 
   std::vector<double> ms;
@@ -77,6 +79,7 @@ void BM_TypeInto500PagesWithLiveSpelling(benchmark::State& state)
   }
   state.counters["blocks"] = editor->document()->blockCount();
   state.counters["autosaves"] = autosaves;
+  state.counters["autosave_failures"] = failed;
   form.autosaver()->setIntervalMs(0);
   form.autosaver()->waitForWrite();
   form.liveSpelling()->clear();
