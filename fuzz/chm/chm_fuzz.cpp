@@ -2,35 +2,15 @@
 // its own and every viewable one saved under a folder, which must then hold all that was written. chmlib runs
 // in this process here (the program runs it in a child). Depends on qv_chm.
 #include "chm/chm_extractor.h"
+#include "fuzz/fuzz_work_folder.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-// A private folder in memory when the system has one, removed at exit.
-struct WorkFolder {
-  WorkFolder()
-  {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    path = base + QStringLiteral("/qv-chm-fuzz-") + QString::number(getpid());
-    QDir().mkpath(path);
-  }
-  ~WorkFolder() { QDir(path).removeRecursively(); }
-  QString path;
-};
-
-bool writeInput(const QString& path, const uint8_t* data, size_t size)
-{
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-         && file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
-}
 
 // Nothing may appear beside `inside` in `folder` but the named entries.
 void expectOnly(const QString& folder, const QStringList& names)
@@ -46,13 +26,13 @@ void expectOnly(const QString& folder, const QStringList& names)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const WorkFolder work;
+  static const qv::fuzz::WorkFolder work(QStringLiteral("qv-chm-fuzz"));
   // A stream written relative to the current folder would land beside what the fuzzer was started in.
   static const QStringList startedIn = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   const QString input = work.path + QStringLiteral("/input.chm");
   const QString nest = work.path + QStringLiteral("/nest");
   const QString out = nest + QStringLiteral("/out");
-  if (!writeInput(input, data, size))
+  if (!qv::fuzz::writeInput(input, data, size))
     return 0;
   qv::chm::ChmExtractor extractor;
   QString error;

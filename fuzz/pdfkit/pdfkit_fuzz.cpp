@@ -2,43 +2,16 @@
 // password "pw"), its pages copied into a second copy of itself, extracted, deleted and the result written, so
 // qpdf's repair, page tree, object copying and stream decoding all meet damaged input. Depends on qv_pdfkit.
 #include "platform/pdfkit/pdf_document.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <unistd.h>
+#include "fuzz/fuzz_work_folder.h"
 
 #include <cstdint>
 
-namespace {
-
-// A private folder in memory when the system has one, removed at exit.
-struct WorkFolder {
-  WorkFolder()
-  {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    path = base + QStringLiteral("/qv-pdfkit-fuzz-") + QString::number(getpid());
-    QDir().mkpath(path);
-  }
-  ~WorkFolder() { QDir(path).removeRecursively(); }
-  QString path;
-};
-
-bool writeInput(const QString& path, const uint8_t* data, size_t size)
-{
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-         && file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const WorkFolder work;
+  static const qv::fuzz::WorkFolder work(QStringLiteral("qv-pdfkit-fuzz"));
   const QString& folder = work.path;
   const QString input = folder + QStringLiteral("/input.pdf");
-  if (!writeInput(input, data, size))
+  if (!qv::fuzz::writeInput(input, data, size))
     return 0;
   const auto password = [](const QString&, qv::pdfkit::PasswordAsker, QString* answer) {
     *answer = QStringLiteral("pw");
