@@ -7,25 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 
 namespace qv::test {
-
-struct ToolRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-inline ToolRun runProgram(const QString& program, const QStringList& arguments)
-{
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(120000);
-  return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // qpdf's structural check: cross-reference table, objects and every stream decode.
 inline bool qpdfChecks(const QString& pdf, QString* report = nullptr)

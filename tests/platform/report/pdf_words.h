@@ -47,12 +47,24 @@ struct PdfPage {
   }
 };
 
-inline QString runTool(const QString& program, const QStringList& arguments)
+struct ToolRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+inline ToolRun runProgram(const QString& program, const QStringList& arguments)
 {
   QProcess process;
   process.start(program, arguments);
   process.waitForFinished(120000);
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline QString runTool(const QString& program, const QStringList& arguments)
+{
+  return runProgram(program, arguments).out;
 }
 
 inline QList<PdfPage> readPdfWords(const QString& pdf)
