@@ -56,6 +56,14 @@ int main(int argc, char** argv)
   }
   const qv::doc::DocumentFormats formats = qv::formats::standardDocumentFormats();
   const qv::cli::Context context{formats};
+  // A family of subcommands may be split over files: "image calendar" registers under both words.
+  if (!args.isEmpty()) {
+    const QString twoWords = name + QLatin1Char(' ') + args.first();
+    for (const qv::cli::Command& c : qv::cli::commands()) {
+      if (c.name == twoWords)
+        return c.run(args.mid(1), context);
+    }
+  }
   for (const qv::cli::Command& c : qv::cli::commands()) {
     if (c.name == name)
       return c.run(args, context);
