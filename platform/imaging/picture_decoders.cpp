@@ -17,12 +17,16 @@ struct RawOpen {
   bool ok = false;
 };
 
+// LibRaw would print "unexpected end of file" on stderr; the failure comes back as a status anyway.
+void quietDataError(void*, const char*, const int) {}
+
 // LibRaw keeps the buffer's address; the bytes outlive the processor in every caller.
 RawOpen openRaw(const QByteArray& data)
 {
   RawOpen open;
   open.raw->imgdata.params.output_bps = 8;
   open.raw->imgdata.params.use_camera_wb = 1;
+  open.raw->set_dataerror_handler(&quietDataError, nullptr);
   open.ok = open.raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size())) == LIBRAW_SUCCESS &&
             open.raw->imgdata.idata.make[0] != 0 && open.raw->imgdata.sizes.raw_width > 0 &&
             open.raw->imgdata.sizes.raw_height > 0;

@@ -2,6 +2,8 @@
 // GraphicsMagick; the file's extension is consulted only for the formats that carry no signature (Targa).
 #include "platform/imaging/imaging_p.h"
 
+#include <magick/api.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -77,6 +79,33 @@ bool isCommonPicture(const QByteArray& d)
 bool isIcon(const QByteArray& d)
 {
   return d.size() >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0 && (d[4] || d[5]);
+}
+
+// The coders a picture is read with. GraphicsMagick knows many more (PostScript through a delegate program,
+// drawing scripts, JPEG XL, …) that have no place in an image manager reading untrusted files.
+bool isReadCoder(const QString& magick)
+{
+  static const QStringList coders = {
+      QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("GIF"), QStringLiteral("BMP"),
+      QStringLiteral("TIFF"), QStringLiteral("PCX"), QStringLiteral("DCX"), QStringLiteral("PNM"),
+      QStringLiteral("PPM"),  QStringLiteral("PGM"), QStringLiteral("PBM"), QStringLiteral("ICO"),
+      QStringLiteral("TGA"),  QStringLiteral("WMF"),
+  };
+  return coders.contains(magick);
+}
+
+// GraphicsMagick's choice of coder by the signature alone, without decoding anything.
+QString coderBySignature(const QByteArray& data)
+{
+  ensureMagick();
+  const size_t length = size_t(qMin<qsizetype>(data.size(), 2048));
+  char name[MaxTextExtent] = {};
+  MagickLib::ExceptionInfo exception;
+  MagickLib::GetExceptionInfo(&exception);
+  const bool found = MagickLib::GetMagickFileFormat(reinterpret_cast<const unsigned char*>(data.constData()), length,
+                                                     name, sizeof name, &exception) == MagickPass;
+  MagickLib::DestroyExceptionInfo(&exception);
+  return found ? QString::fromLatin1(name).toUpper() : QString();
 }
 
 double dotsPerInch(double value, Magick::ResolutionType units)
@@ -184,17 +213,17 @@ std::optional<Picture> decode(const QByteArray& data, const QString& extension, 
     return decodeCameraRaw(data, &message, progress);
 
   MagickRead read = how;
-  if (isIcon(data))
-    read.magickHint = QStringLiteral("ICO");
-  std::optional<Picture> picture = readWithMagick(data, read, &message, progress);
+  read.magickHint = isIcon(data) ? QStringLiteral("ICO") : coderBySignature(data);
   // Targa files have no signature: only their name says what they are.
   const QString ext = extension.toLower();
-  if (!picture && read.magickHint.isEmpty() && (ext == QLatin1String("tga") || ext == QLatin1String("vda") ||
-                                                ext == QLatin1String("icb") || ext == QLatin1String("vst"))) {
+  if (read.magickHint.isEmpty() && (ext == QLatin1String("tga") || ext == QLatin1String("vda") ||
+                                    ext == QLatin1String("icb") || ext == QLatin1String("vst")))
     read.magickHint = QStringLiteral("TGA");
-    QString second;
-    picture = readWithMagick(data, read, &second, progress);
+  if (!isReadCoder(read.magickHint)) {
+    message = QStringLiteral("Not a picture type this program reads");
+    return std::nullopt;
   }
+  std::optional<Picture> picture = readWithMagick(data, read, &message, progress);
   if (picture && progress)
     progress(100);
   return picture;
