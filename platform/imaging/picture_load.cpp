@@ -165,7 +165,8 @@ std::optional<Picture> readWithMagick(const QByteArray& data, const MagickRead& 
   image.subRange(1);
   if (!how.magickHint.isEmpty())
     image.magick(how.magickHint.toStdString());
-  if (!how.atLeast.isEmpty())
+  // Only the JPEG coder reads the size as a scale hint; others (icons) would take it as a choice of entry.
+  if (!how.atLeast.isEmpty() && how.magickHint == QLatin1String("JPEG"))
     image.size(Magick::Geometry(uint(how.atLeast.width()), uint(how.atLeast.height())));
   MonitorScope monitor(&progress);
   try {
@@ -193,6 +194,9 @@ std::optional<Picture> readWithMagick(const QByteArray& data, const MagickRead& 
   return picture;
 }
 
+std::optional<Picture> decodeWithMagick(const QByteArray& data, const QString& extension, const MagickRead& how,
+                                        QString* error, const Progress& progress);
+
 std::optional<Picture> decode(const QByteArray& data, const QString& extension, const MagickRead& how,
                               QString* error, const Progress& progress)
 {
@@ -207,11 +211,22 @@ std::optional<Picture> decode(const QByteArray& data, const QString& extension, 
     return std::nullopt;
   }
   bool codestream = false;
+  std::optional<Picture> picture;
   if (isJpeg2000(data, &codestream))
-    return decodeJpeg2000(data, &message);
-  if (!isCommonPicture(data) && !isIcon(data) && isCameraRaw(data))
-    return decodeCameraRaw(data, &message, progress);
+    picture = decodeJpeg2000(data, &message);
+  else if (!isCommonPicture(data) && !isIcon(data) && isCameraRaw(data))
+    picture = decodeCameraRaw(data, &message, progress);
+  else
+    picture = decodeWithMagick(data, extension, how, &message, progress);
+  if (picture && progress)
+    progress(100);
+  return picture;
+}
 
+std::optional<Picture> decodeWithMagick(const QByteArray& data, const QString& extension, const MagickRead& how,
+                                        QString* error, const Progress& progress)
+{
+  QString& message = *error;
   MagickRead read = how;
   read.magickHint = isIcon(data) ? QStringLiteral("ICO") : coderBySignature(data);
   // Targa files have no signature: only their name says what they are.
@@ -223,10 +238,7 @@ std::optional<Picture> decode(const QByteArray& data, const QString& extension, 
     message = QStringLiteral("Not a picture type this program reads");
     return std::nullopt;
   }
-  std::optional<Picture> picture = readWithMagick(data, read, &message, progress);
-  if (picture && progress)
-    progress(100);
-  return picture;
+  return readWithMagick(data, read, &message, progress);
 }
 
 std::optional<QByteArray> readFile(const QString& path, QString* error)
