@@ -45,7 +45,7 @@ const QList<SeriesType>& allSeriesTypes()
 QColor paletteColor(qsizetype index)
 {
   // A strong, distinguishable set in the spirit of the classic business-chart palettes.
-  static const QRgb kPalette[] = {0xFF0000, 0x00C000, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0x808080, 0xFF00FF,
+  static const QRgb kPalette[] = {0xFF0000, 0x00C000, 0xFFFF00, 0x0000FF, 0xFF8040, 0x808080, 0xFF00FF,
                                   0x008080, 0x000080, 0x800000, 0x00FF00, 0x808000, 0x800080, 0xC0C0C0,
                                   0x00FFFF, 0xFF8000};
   constexpr qsizetype count = qsizetype(sizeof(kPalette) / sizeof(kPalette[0]));

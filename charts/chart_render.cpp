@@ -5,6 +5,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -125,6 +127,9 @@ void ChartPresenter::applyLook()
   titleFont.setBold(true);
   m_chart->setTitleFont(titleFont);
   m_chart->setMargins(QMargins(8, 8, 8, 8));
+  // The border at the chart's edge, as the designed look has it (Qt Charts insets it by default).
+  if (m_chart->layout())
+    m_chart->layout()->setContentsMargins(1, 1, 1, 1);
   QLegend* legend = m_chart->legend();
   legend->setVisible(m_model.legend.visible);
   legend->setAlignment(Qt::AlignRight);
@@ -141,6 +146,7 @@ void ChartPresenter::addSeries()
   auto valueAxis = [this](QValueAxis*& axis, Qt::Alignment where) {
     if (!axis) {
       axis = new QValueAxis;
+      axis->setLabelFormat(QStringLiteral("%g"));
       m_chart->addAxis(axis, where);
     }
     return axis;
@@ -155,7 +161,8 @@ void ChartPresenter::addSeries()
       for (qsizetype pi = 0; pi < s.points.size(); ++pi) {
         const ChartPoint& p = s.points[pi];
         QPieSlice* slice = pie->append(p.label.isEmpty() ? markText(p.y) : p.label, std::max(0.0, p.y));
-        slice->setBrush(pointColor(s, si, pi == 0 && !s.colorEachPoint && !p.color.isValid() ? 0 : pi, pi));
+        // Slices always differ: a pie colours each point.
+        slice->setBrush(p.color.isValid() ? p.color : paletteColor(pi));
         slice->setLabelVisible(s.marksVisible);
         slice->setLabel(p.label.isEmpty() ? markText(p.y) : p.label);
       }
@@ -219,16 +226,19 @@ void ChartPresenter::addSeries()
     } else {
       xy = line;
     }
-    xy->setName(s.name);
-    xy->setColor(color);
-    xy->setPointLabelsVisible(s.marksVisible);
-    xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    xy->setPointLabelsColor(Qt::black);
-    xy->setPointLabelsClipping(false);
-    xy->setPointsVisible(s.type != SeriesType::Area);
-    for (qsizetype pi = 0; pi < s.points.size(); ++pi) {
-      if (s.points[pi].color.isValid() || s.colorEachPoint)
-        xy->setPointConfiguration(int(pi), QXYSeries::PointConfiguration::Color, pointColor(s, si, pi));
+    if (s.type != SeriesType::Area) {
+      // An area's border line stays plain: Qt Charts crashes when the line under an area carries point settings.
+      xy->setName(s.name);
+      xy->setColor(color);
+      xy->setPointLabelsVisible(s.marksVisible);
+      xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      xy->setPointLabelsColor(Qt::black);
+      xy->setPointLabelsClipping(false);
+      xy->setPointsVisible(true);
+      for (qsizetype pi = 0; pi < s.points.size(); ++pi) {
+        if (s.points[pi].color.isValid() || s.colorEachPoint)
+          xy->setPointConfiguration(int(pi), QXYSeries::PointConfiguration::Color, pointColor(s, si, pi));
+      }
     }
     QAbstractSeries* shown = xy;
     if (s.type == SeriesType::Area) {

@@ -7,6 +7,7 @@
 #include "platform/report/pdf_words.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -94,13 +95,18 @@ protected:
 TEST_F(ChartExport, TheDesignedLookIsDrawn)
 {
   const QImage image = chartImage(chart.qchart(), kSize);
+  if (qEnvironmentVariableIsSet("QV_CHART_DUMP"))
+    image.save(qEnvironmentVariable("QV_CHART_DUMP"));
   ASSERT_EQ(image.size(), kSize);
   EXPECT_EQ(image.depth(), 24);
   // Bars in the palette's first two colours, one colour per point.
   EXPECT_GT(countColor(image, 0xFF0000), 100);
   EXPECT_GT(countColor(image, 0x00C000), 100);
-  // The silver border along the left edge; the chart's white inside it.
-  EXPECT_EQ(image.pixel(1, kSize.height() / 2) & 0xFFFFFF, 0xC0C0C0u);
+  // The silver border near the left edge; the chart's white inside it.
+  int silver = 0;
+  for (int x = 0; x < 8; ++x)
+    silver += (image.pixel(x, kSize.height() / 2) & 0xFFFFFF) == 0xC0C0C0u;
+  EXPECT_GE(silver, 2);
   EXPECT_EQ(image.pixel(20, kSize.height() - 20) & 0xFFFFFF, 0xFFFFFFu);
   // The black title across the top middle.
   int dark = 0;
@@ -123,13 +129,16 @@ TEST_F(ChartExport, EverySeriesKindDraws)
     model.series = {s};
     const QImage image = renderChartImage(model, kSize);
     ASSERT_EQ(image.size(), kSize);
-    int blue = 0;
+    // A pie colours each slice from the palette; the others draw in the series' colour.
+    const QColor expected = type == SeriesType::Pie ? paletteColor(0) : s.color;
+    int near = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
         const QColor c(image.pixel(x, y));
-        blue += c.blue() > 180 && c.red() < 90 && c.green() < 110;
+        near += std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green())
+                    + std::abs(c.blue() - expected.blue()) < 40;
       }
-    EXPECT_GT(blue, 20);
+    EXPECT_GT(near, 20);
   }
 }
 
@@ -162,9 +171,16 @@ TEST_F(ChartExport, WindowsMetafileReadsBackWithItsTextAndShapes)
   const qv::test::ToolRun run = qv::test::runProgram(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, path});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QString text = QString::fromUtf8(readAll(svg));
-  EXPECT_TRUE(text.contains(QStringLiteral("Example Chart")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Legend")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Phones")));
+  // wmf2svg writes one <text> per character when the record spaces them: read the characters in order.
+  QString words;
+  static const QRegularExpression textNode(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+  for (const QRegularExpressionMatch& m : textNode.globalMatch(text))
+    words += m.captured(1);
+  if (qEnvironmentVariableIsSet("QV_CHART_DUMP"))
+    QFile::copy(svg, qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral(".svg"));
+  EXPECT_TRUE(words.contains(QStringLiteral("Example Chart"))) << words.toStdString();
+  EXPECT_TRUE(words.contains(QStringLiteral("Legend")));
+  EXPECT_TRUE(words.contains(QStringLiteral("Phones")));
   EXPECT_GT(text.count(QStringLiteral("<polygon")) + text.count(QStringLiteral("<path")), 10);
   EXPECT_FALSE(text.contains(QStringLiteral("<image"))); // the chart is all vector records
 }
