@@ -87,6 +87,14 @@ TEST_F(ChartDesigner, StartsWithTheDesignedChartItsCaptionMenusAndSize)
   EXPECT_EQ(file, (QStringList{"New", "Open", "Save", "-", "Export to ...", "-", "Embed in Quorvale", "Exit"}));
   EXPECT_EQ(edit, QStringList{"Chart"});
   EXPECT_NE(window.findChild<QToolBar*>(QStringLiteral("TeeCommander1")), nullptr);
+  // QV_CHART_DUMP=prefix keeps pictures of the window and its editor dialog for a look.
+  if (qEnvironmentVariableIsSet("QV_CHART_DUMP")) {
+    window.grab().save(qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral("-window.png"));
+    ChartEditorDialog editor(window.chart(), &window);
+    editor.show();
+    QApplication::processEvents();
+    editor.grab().save(qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral("-editor.png"));
+  }
 }
 
 TEST_F(ChartDesigner, TheStatusBarReadsOutTheChartSizeAtOnce)
