@@ -177,7 +177,7 @@ TEST_F(ChartExport, WindowsMetafileReadsBackWithItsTextAndShapes)
   for (const QRegularExpressionMatch& m : textNode.globalMatch(text))
     words += m.captured(1);
   if (qEnvironmentVariableIsSet("QV_CHART_DUMP"))
-    QFile::copy(svg, qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral(".svg"));
+    QFile::copy(path, qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral(".wmf"));
   EXPECT_TRUE(words.contains(QStringLiteral("Example Chart"))) << words.toStdString();
   EXPECT_TRUE(words.contains(QStringLiteral("Legend")));
   EXPECT_TRUE(words.contains(QStringLiteral("Phones")));
