@@ -299,7 +299,7 @@ void ChartDesignerWindow::paintOnPrinter(QPrinter* printer)
   QRectF area(page.width() * 0.15, page.height() * 0.12, page.width() * 0.70, page.height() * 0.76);
   const QSizeF size = QSizeF(chartSize()).scaled(area.size(), Qt::KeepAspectRatio);
   area = QRectF(area.topLeft() + QPointF((area.width() - size.width()) / 2, 0), size);
-  paintChart(m_view->chart(), &painter, area.translated(-page.topLeft() + page.topLeft()));
+  paintChart(m_view->chart(), &painter, area); // the painter's origin is the paint rectangle's corner
 }
 
 void ChartDesignerWindow::printPreview()

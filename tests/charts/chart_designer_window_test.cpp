@@ -3,6 +3,7 @@
 #include "charts/chart_designer_window.h"
 #include "charts/chart_editor_dialog.h"
 #include "charts/chart_file.h"
+#include "platform/report/pdf_words.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -260,4 +263,22 @@ TEST_F(ChartDesigner, TheEditorDialogChangesTitlesLegendSeriesAndData)
   const Chart before = window.chart();
   window.editChart();
   EXPECT_EQ(window.chart(), before);
+}
+
+TEST_F(ChartDesigner, PrintDrawsTheChartOnThePage)
+{
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  onDialog = [&pdf](QDialog& d) {
+    auto* print = qobject_cast<QPrintDialog*>(&d);
+    if (!print)
+      return int(QDialog::Rejected);
+    print->printer()->setOutputFormat(QPrinter::PdfFormat);
+    print->printer()->setOutputFileName(pdf);
+    return int(QDialog::Accepted);
+  };
+  window.printChart();
+  const qv::test::ToolRun text = qv::test::runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+  EXPECT_TRUE(text.out.contains(QStringLiteral("Example Chart"))) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains(QStringLiteral("Legend")));
 }
