@@ -140,7 +140,7 @@ ChartEditorDialog::ChartEditorDialog(const Chart& chart, QWidget* parent) : QDia
 
   refreshList();
   selectSeries(m_chart.series.isEmpty() ? -1 : 0);
-  resize(620, 480);
+  resize(640, 600);
 }
 
 void ChartEditorDialog::refreshList()
