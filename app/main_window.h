@@ -165,6 +165,8 @@ public:
   void emailDocument(bool nativeFormat);
   // Tools › Extract from Chm: a fresh CHM window per use, run modally, saving under the CHM extraction folder.
   void extractFromChm();
+  // Insert › Chart: a fresh Chart Designer per use, run modally; its embedded picture goes in at the caret.
+  void insertChart();
 
   // The window's parts; the window owns them.
   qv::editor::RichViewEdit* editor() const { return m_editor; }

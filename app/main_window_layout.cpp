@@ -372,7 +372,7 @@ void MainWindow::createWindowActions()
   convert->setIcon(actionIcon(QStringLiteral("glyph:b|PDF")));
   hint(convert, convertHint);
   hint(windowAction(QStringLiteral("ConvertoPDF1"), QStringLiteral("Convert to PDF")), convertHint);
-  QAction* chart = windowAction(QStringLiteral("TBItemChart"), QStringLiteral("Chart"));
+  QAction* chart = windowAction(QStringLiteral("TBItemChart"), QStringLiteral("Chart"), &T::insertChart);
   chart->setIcon(actionIcon(QStringLiteral("glyph:c|▥")));
   chart->setToolTip(QStringLiteral("Insert Chart Image"));
   chart->setStatusTip(QStringLiteral("Insert Chart Image"));
@@ -404,7 +404,7 @@ void MainWindow::createWindowActions()
   windowAction(QStringLiteral("ClipPrintMargins"), QStringLiteral("Clip Print Margins"), &T::toggleClipPrintMargins)
       ->setCheckable(true);
   windowAction(QStringLiteral("DelimitedTable1"), QStringLiteral("Delimited Table..."));
-  windowAction(QStringLiteral("InsertChart"), QStringLiteral("&Chart..."));
+  windowAction(QStringLiteral("InsertChart"), QStringLiteral("&Chart..."), &T::insertChart);
 
   const struct {
     const char* name;

@@ -3,9 +3,11 @@
 #include "cli/cli_command.h"
 #include "formats/standard_formats.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -36,7 +38,10 @@ int main(int argc, char** argv)
   // Layout and pictures need a GUI application object, never a display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // Charts are drawn by Qt Charts, which lives on Qt Widgets' graphics view: that command alone gets a
+  // QApplication; every other command keeps the lighter QGuiApplication.
+  const bool drawsCharts = argc > 1 && qstrcmp(argv[1], "chart") == 0;
+  std::unique_ptr<QGuiApplication> app(drawsCharts ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
   QGuiApplication::setApplicationName(QStringLiteral("Quorvale"));
   QGuiApplication::setOrganizationName(QStringLiteral("Brightfold"));
   QGuiApplication::setApplicationVersion(QStringLiteral(QV_VERSION_STRING));
