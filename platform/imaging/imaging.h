@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -35,6 +36,10 @@ using Progress = std::function<bool(int percent)>;
 
 std::optional<PictureInfo> readInfo(const QString& path, QString* error);
 std::optional<Picture> load(const QString& path, QString* error, const Progress& progress = {});
+// For a picture about to be shrunk: a JPEG is decoded at the smallest of its reduced scales (1/2, 1/4, 1/8)
+// that is still at least `atLeast`; info keeps the file's own size. Other formats load fully.
+std::optional<Picture> loadForSize(const QString& path, QSize atLeast, QString* error,
+                                   const Progress& progress = {});
 // Same, from bytes in memory (the fuzz target's entry).
 std::optional<Picture> loadFromData(const QByteArray& data, QString* error);
 
