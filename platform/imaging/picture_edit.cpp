@@ -82,7 +82,6 @@ QList<Operation> effectOperations()
   for (int i = 0; i < 9; ++i)
     kernel.append(param(qPrintable(QStringLiteral("Cell %1,%2").arg(i / 3 + 1).arg(i % 3 + 1)), -20, 20,
                         i == 4 ? 1 : 0));
-  kernel.append(param("Divisor", 1, 100, 1));
   return {
       {QStringLiteral("userfilter"), QStringLiteral("User filter"), kernel},
       {QStringLiteral("bumpmap"),
@@ -136,9 +135,10 @@ void applyColor(Magick::Image& m, const QString& id, const QList<double>& v)
 void applyEffect(Magick::Image& m, const QString& id, const QList<double>& v)
 {
   if (id == QLatin1String("userfilter")) {
+    // GraphicsMagick divides by the kernel's sum itself (when it is not zero).
     double kernel[9];
     for (int i = 0; i < 9; ++i)
-      kernel[i] = v[i] / v[9];
+      kernel[i] = v[i];
     m.convolve(3, kernel);
   } else if (id == QLatin1String("bumpmap")) {
     m.shade(v[0], v[1], /*colorShading=*/true);
