@@ -53,7 +53,7 @@ int scaledHalfEven(qint64 value, qint64 numerator, qint64 denominator)
   }
   if (2 * r > denominator || (2 * r == denominator && (q & 1)))
     ++q;
-  return int(qBound<qint64>(INT_MIN, q, INT_MAX));
+  return int(qBound(qint64(INT_MIN), q, qint64(INT_MAX)));
 }
 
 QSize sourceOrDefault(QSize source)
