@@ -17,8 +17,8 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,6 +209,7 @@ void ImageManagerWindow::selectionChanged()
   // Several (or no) files selected: nothing is shown, so nothing may be written under the current name.
   if (names.size() != 1) {
     ++*m_loadGeneration;
+    m_loadPending = false;
     m_view->clear();
     m_view->setHint({});
     setSingleFileCommandsEnabled(false, false);
@@ -226,6 +227,7 @@ void ImageManagerWindow::selectionChanged()
 void ImageManagerWindow::startLoading(const QString& path)
 {
   const quint64 generation = ++*m_loadGeneration;
+  m_loadPending = true;
   setSingleFileCommandsEnabled(false, false);
   m_progress->setRange(0, 100);
   m_progress->setValue(0);
@@ -255,6 +257,7 @@ void ImageManagerWindow::finishLoading()
     m_progress->setValue(0);
   if (!loaded || loaded->generation != *m_loadGeneration)
     return; // a later selection superseded this load
+  m_loadPending = false;
   const QString path = QDir(m_currentFolder).filePath(m_currentFileName);
   if (!loaded->picture) {
     m_view->clear();
@@ -287,7 +290,7 @@ void ImageManagerWindow::finishSelecting(bool fileExists)
 
 bool ImageManagerWindow::isBusy() const
 {
-  return m_busy || m_loading.isRunning();
+  return m_busy || m_loadPending;
 }
 
 // ---------------------------------------------------------------- edits
@@ -551,6 +554,8 @@ void ImageManagerWindow::convertSelected()
 {
   if (isBusy() || listCount() < 1)
     return;
+  // The model sorts new rows a moment later; the batch follows the order the list shows.
+  m_files->sort(m_list->header()->sortIndicatorSection(), m_list->header()->sortIndicatorOrder());
   const QStringList names = selectedNames();
   if (names.isEmpty())
     return;

@@ -157,6 +157,7 @@ private:
   std::shared_ptr<std::atomic<bool>> m_cancel;
   QString m_batchRemembered;
   bool m_busy = false;
+  bool m_loadPending = false; // until the latest load's result has been shown
 
   QFileSystemModel* m_folders;
   QFileSystemModel* m_files;

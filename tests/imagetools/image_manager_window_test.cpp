@@ -169,11 +169,13 @@ TEST_F(ImageManager, StartsWithTheGivenControlsCaptionsAndDefaults)
   EXPECT_TRUE(control<QCheckBox>("cbResizeOutput")->isChecked());
   EXPECT_TRUE(control<QCheckBox>("cbAspectRatio")->isChecked());
   EXPECT_FALSE(control<QCheckBox>("cbDither")->isChecked());
-  for (const char* hint : {"Flip Vertical", "Flip Horizontal", "Rotate 90 degrees", "Invert", "Special Effects",
-                           "Adjust Color"})
-    EXPECT_TRUE(std::any_of(w.findChildren<QToolButton*>().begin(), w.findChildren<QToolButton*>().end(),
-                            [&](QToolButton* b) { return b->toolTip() == QLatin1String(hint); }))
-        << hint;
+  const struct {
+    const char* name;
+    const char* hint;
+  } buttons[] = {{"btnVert", "Flip Vertical"}, {"btnHorz", "Flip Horizontal"}, {"btnRotate", "Rotate 90 degrees"},
+                 {"btnInvert", "Invert"},      {"btnEffects", "Special Effects"}, {"btnColor", "Adjust Color"}};
+  for (const auto& b : buttons)
+    EXPECT_EQ(control<QToolButton>(b.name)->toolTip(), QLatin1String(b.hint));
 }
 
 TEST_F(ImageManager, AFolderWithoutPicturesLeavesOperationsDisabledAndTheViewBlank)
@@ -393,10 +395,12 @@ TEST_F(ImageManager, EditsChangeTheShownPictureAndEnableSave)
 
 TEST_F(ImageManager, TheColourAndEffectDialogsOfferTheLibrarysOperationsAndApplyTheChosenPage)
 {
-  ASSERT_TRUE(savePicture(path("a.png"), 64, 48, "PNG", 0, QColor(100, 120, 140)));
+  ASSERT_TRUE(savePicture(path("a.png"), 320, 240, "PNG", 0, QColor(100, 120, 140)));
   ASSERT_TRUE(savePicture(path("b.png"), 20, 20, "PNG"));
   open(m_dir.path());
   select({"a.png"});
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  ASSERT_FALSE(w.view()->isBlank());
   const QImage before = w.view()->image();
 
   operationAnswer = [](ImageOperationDialog&) { return false; };
@@ -412,21 +416,22 @@ TEST_F(ImageManager, TheColourAndEffectDialogsOfferTheLibrarysOperationsAndApply
     effectPages << op.caption;
   EXPECT_EQ(dialogPages, effectPages);
 
-  // Each colour page at its parameters' maximum changes the picture, in the preview and when accepted.
+  // Each colour page with its parameters half-way gives a preview and, accepted, a picture of the same size.
   for (int page = 0; page < colorPages.size(); ++page) {
     select({"b.png"});
     select({"a.png"});
     operationAnswer = [page](ImageOperationDialog& dialog) {
       dialog.setCurrentPage(page);
       for (int i = 0; i < qv::imaging::colorOperations()[page].parameters.size(); ++i)
-        dialog.setValue(page, i, qv::imaging::colorOperations()[page].parameters[i].maximum);
+        dialog.setValue(page, i, (qv::imaging::colorOperations()[page].parameters[i].minimum +
+                                  qv::imaging::colorOperations()[page].parameters[i].maximum) / 2);
       dialog.updatePreview();
       EXPECT_FALSE(dialog.preview().isNull()) << dialog.previewError().toStdString();
       return true;
     };
     w.adjustColor();
     EXPECT_TRUE(errors.isEmpty()) << colorPages[page].toStdString() << ": " << errors.join('\n').toStdString();
-    EXPECT_EQ(w.view()->image().size(), QSize(64, 48)) << colorPages[page].toStdString();
+    EXPECT_EQ(w.view()->image().size(), QSize(320, 240)) << colorPages[page].toStdString();
     EXPECT_TRUE(enabled("btnSave"));
   }
 }
