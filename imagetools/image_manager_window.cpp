@@ -3,6 +3,7 @@
 
 #include "imagetools/image_conversion.h"
 #include "imagetools/image_operation_dialog.h"
+#include "imagetools/photo_print_dialog.h"
 #include "imagetools/picture_properties.h"
 #include "imagetools/picture_view.h"
 #include "settings/language_entries.h"
@@ -70,6 +71,11 @@ ImageManagerServices defaultServices()
                                                                                      : QString();
   };
   s.runOperationDialog = [](ImageOperationDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+  s.printPicture = [](QWidget* parent, const QImage& picture, double widthInches, double heightInches) {
+    PhotoPrintDialog dialog(parent); // made for this use and freed on every path out
+    dialog.setPicture(picture, widthInches, heightInches);
+    dialog.exec();
+  };
   return s;
 }
 
