@@ -63,6 +63,10 @@ namespace qv::pdf {
 class PdfExportDialog;
 }
 
+namespace qv::imagetools {
+class ImageManagerWindow;
+}
+
 namespace qv::app {
 
 class OpenWarningsBar;
@@ -146,6 +150,8 @@ public:
   OpenDialogState& openDialog() { return m_openDialog; }
   // The long-lived password prompt, set by the start-up; without it one is made on demand.
   void setPasswordDialog(PasswordDialog* dialog) { m_passwordDialog = dialog; }
+  qv::imagetools::ImageManagerWindow* imageManager() const { return m_imageManager; }
+  void setImageManager(qv::imagetools::ImageManagerWindow* window) { m_imageManager = window; }
   // The long-lived Convert to PDF dialog, set by the start-up; File › Convert to PDF runs it (convertToPdf).
   void setPdfExportDialog(qv::pdf::PdfExportDialog* dialog);
   void convertToPdf();
@@ -154,6 +160,8 @@ public:
   // Tools › Thumbnail Wizard: a fresh wizard per use, run modally; its import page is loaded (when asked for)
   // and deleted afterwards.
   void runThumbnailWizard();
+  void showImageManager(); // Tools › Image Manager
+  void showImagesOf(const QString& folder); // the manager opened on a folder (Extract from PDF's "View Images")
   // Tools › Extract from PDF: the extraction dialog, then its page imported as a new document.
   void extractFromPdf();
   // After the first show: offers each document a crashed or killed run left a recovery copy of. The first one
@@ -399,6 +407,7 @@ private:
   QComboBox* m_fontSizeBox = nullptr;
   AboutBox* m_aboutBox = nullptr;
   PasswordDialog* m_passwordDialog = nullptr;
+  qv::imagetools::ImageManagerWindow* m_imageManager = nullptr; // owned by the start-up
   qv::pdf::PdfExportDialog* m_pdfExportDialog = nullptr;
   QString m_programFolder;
   QString m_pdfOutputFolder, m_pdfExtractFolder, m_chmExtractFolder, m_tempFolder, m_personalFolder, m_commonFolder;

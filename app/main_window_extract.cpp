@@ -18,8 +18,7 @@ void MainWindow::extractFromPdf()
   m_panels[1]->clear();
   qv::pdftools::PdfExtractDialog dialog(m_pdfExtractFolder, m_tempFolder, this);
   qv::pdftools::PdfExtractServices services = dialog.services();
-  // Until the image manager exists, the pictures' folder opens in the desktop's file manager.
-  services.viewImages = [this](QWidget*, const QString& folder) { m_openUrl(folder); };
+  services.viewImages = [this](QWidget*, const QString& folder) { showImagesOf(folder); };
   dialog.setServices(services);
   dialog.setHtmlFileName({});
   m_prompts->runDialog(dialog);

@@ -427,7 +427,7 @@ void MainWindow::createWindowActions()
   windowAction(QStringLiteral("PDFWizard1"), QStringLiteral("PDF Wizard"), &T::runPdfWizard);
   windowAction(QStringLiteral("ContactManager1"), QStringLiteral("Contact Manager"), &T::startContactManager);
   windowAction(QStringLiteral("PIM1"), QStringLiteral("PIM"), &T::startOrganizer);
-  windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"));
+  windowAction(QStringLiteral("ImageConvertor1"), QStringLiteral("Image Manager"), &T::showImageManager);
   windowAction(QStringLiteral("ExtractfromChm1"), QStringLiteral("Extract from Chm"), &T::extractFromChm);
   windowAction(QStringLiteral("ThumbnailWizard1"), QStringLiteral("Thumbnail Wizard"), &T::runThumbnailWizard);
   windowAction(QStringLiteral("Spreadsheet1"), QStringLiteral("Spreadsheet"), &T::startSpreadsheet);

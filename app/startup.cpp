@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/password_dlg.h"
 #include "app/startup_log.h"
-#include "app/tool_windows.h"
+#include "imagetools/image_manager_window.h"
 #include "pdf/pdf_export_dialog.h"
 #include "platform/editor/picture_classes.h"
 #include "platform/editor/rv_actions_resource.h"
@@ -65,7 +65,8 @@ void Startup::createWindows()
   m_aboutBox = std::make_unique<AboutBox>(m_mainWindow.get());
   m_mainWindow->setAboutBox(m_aboutBox.get());
   logStartup(QStringLiteral("AboutBox"));
-  m_imageManager = std::make_unique<ImageManagerWindow>();
+  m_imageManager = std::make_unique<qv::imagetools::ImageManagerWindow>();
+  m_mainWindow->setImageManager(m_imageManager.get());
   logStartup(QStringLiteral("ppmForm"));
   m_passwordDlg = std::make_unique<PasswordDialog>();
   m_mainWindow->setPasswordDialog(m_passwordDlg.get());

@@ -16,13 +16,14 @@ class ActionSet;
 namespace qv::pdf {
 class PdfExportDialog;
 }
+namespace qv::imagetools {
+}
 
 namespace qv::app {
 
 class MainWindowPrompts;
 class AboutBox;
 class MainWindow;
-class ImageManagerWindow;
 class PasswordDialog;
 
 class Startup {
@@ -43,7 +44,7 @@ public:
   AboutBox* splash() const { return m_splash.get(); }
   AboutBox* aboutBox() const { return m_aboutBox.get(); }
   qv::pdf::PdfExportDialog* pdfExportDialog() const { return m_pdfExportDialog.get(); }
-  ImageManagerWindow* imageManager() const { return m_imageManager.get(); }
+  qv::imagetools::ImageManagerWindow* imageManager() const { return m_imageManager.get(); }
   PasswordDialog* passwordDialog() const { return m_passwordDlg.get(); }
   qv::editor::ActionSet* actionSet() const { return m_actions.get(); }
 
@@ -56,7 +57,7 @@ private:
   std::unique_ptr<MainWindow> m_mainWindow;
   std::unique_ptr<qv::pdf::PdfExportDialog> m_pdfExportDialog;
   std::unique_ptr<AboutBox> m_aboutBox;
-  std::unique_ptr<ImageManagerWindow> m_imageManager;
+  std::unique_ptr<qv::imagetools::ImageManagerWindow> m_imageManager;
   std::unique_ptr<PasswordDialog> m_passwordDlg;
 };
 

@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "app/startup_log.h"
 #include "formats/standard_formats.h"
-#include "app/tool_windows.h"
+#include "imagetools/image_manager_window.h"
 #include "pdf/pdf_export_dialog.h"
 #include "platform/editor/picture_classes.h"
 #include "platform/editor/rich_view_edit.h"
