@@ -111,10 +111,12 @@ TEST(FitIntoBox, FitsByTheLongerSideCentredOnWhite)
     EXPECT_EQ(fit.image.format(), QImage::Format_RGB888) << r.row;
     const QRect inside = fit.drawn.intersected(fit.image.rect());
     EXPECT_EQ(fit.image.pixelColor(inside.center()), QColor(Qt::blue)) << r.row;
-    if (inside.left() > 0)
+    if (inside.left() > 0) {
       EXPECT_EQ(fit.image.pixelColor(0, inside.center().y()), QColor(Qt::white)) << r.row;
-    if (inside.top() > 0)
+    }
+    if (inside.top() > 0) {
       EXPECT_EQ(fit.image.pixelColor(inside.center().x(), 0), QColor(Qt::white)) << r.row;
+    }
   }
 }
 
