@@ -349,8 +349,11 @@ PrintPicture readPrintPicture(const QString& path)
     return out;
   }
   // Both sides over the horizontal resolution, as the image manager hands pictures over. Files store dots per
-  // metre or per inch; hundredths of a dot per inch undo the metric round trip (100 dpi is 3937 per metre).
-  double dpi = std::round(out.image.dotsPerMeterX() * 0.0254 * 100) / 100;
+  // metre or per inch: a whole number of dots per inch within 0.02 undoes the metric round trip (100 dpi is
+  // stored as 3937 per metre, Qt's default 96 as 3780).
+  double dpi = out.image.dotsPerMeterX() * 0.0254;
+  if (std::abs(dpi - std::round(dpi)) < 0.02)
+    dpi = std::round(dpi);
   if (dpi <= 0) {
     out.dpiAssumed = true;
     dpi = kLayoutPixelsPerInch;
