@@ -226,6 +226,8 @@ TEST_F(PhotoDialog, FourPrintsOfALandscapePictureAreTurnedFittedAndMirroredForIr
   ASSERT_EQ(image.size(), QSize(336, 480));
   EXPECT_EQ(image.pixelColor(168, 100), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(168, 380), QColor(Qt::white));
+  if (qEnvironmentVariableIsSet("QV_SHOTS_DIR"))
+    d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_package.png");
 
   click("ReverseIt");
   EXPECT_EQ(d.stateText(), "(Update Needed)");
@@ -277,6 +279,10 @@ TEST_F(PhotoDialog, EachCopyIsASeparatePrintRun)
     EXPECT_TRUE(jobs[i].color);
     ASSERT_EQ(jobs[i].page.placements.size(), 1);
     EXPECT_EQ(jobs[i].page.placements[0].inches, QRectF(0.25, 0.25, 6, 4));
+  }
+  if (qEnvironmentVariableIsSet("QV_SHOTS_DIR")) {
+    control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_printing.png");
   }
   control<QSpinBox>("NumberCopies")->setValue(150);
   EXPECT_EQ(control<QSpinBox>("NumberCopies")->value(), 99);
