@@ -387,6 +387,10 @@ TEST(PhotoPrintServicesTest, ThePrinterListEndsWithAPdfFile)
   ASSERT_FALSE(printers.isEmpty());
   EXPECT_EQ(printers.last().name, "Print to PDF file");
   EXPECT_TRUE(printers.last().color);
+  // A printer that went away between listing and printing is a message, not a crash or a silent success.
+  PhotoPrintJob job;
+  job.printerName = "No Such Printer 7f3a";
+  EXPECT_EQ(defaultPhotoPrintServices().print(nullptr, job), "The printer \"No Such Printer 7f3a\" is not available");
 }
 
 } // namespace
