@@ -152,7 +152,7 @@ PhotoPrintServices defaultPhotoPrintServices()
       else
         list.append(printer);
     }
-    list.append({kPdfPrinter, true});
+    list.append({kPdfPrinter, true, {}});
     return list;
   };
   s.print = [](QWidget* parent, const PhotoPrintJob& job) {

@@ -82,7 +82,7 @@ protected:
     return out;
   }
 
-  QList<PhotoPrinter> printers = {{"Office Laser", false}, {"Photo Jet", true}};
+  QList<PhotoPrinter> printers = {{"Office Laser", false, {}}, {"Photo Jet", true, {0.25, 0.25, 0.25, 0.5}}};
   QList<PhotoPrintJob> jobs;
   QString printError;
   QStringList errors;
@@ -98,7 +98,7 @@ TEST_F(PhotoDialog, OpensWithThePicturesNaturalSizeAtAQuarterInch)
   EXPECT_EQ(d.windowTitle(), "Photo Package Printer");
   EXPECT_EQ(d.objectName(), "frmImgPrint");
   EXPECT_EQ(d.size(), QSize(697, 496));
-  EXPECT_FALSE(control<QToolButton>("SpeedButton15")->isVisibleTo(&d)); // hidden until active
+  EXPECT_TRUE(control<QToolButton>("SpeedButton15")->isHidden()); // until active
   open(halves(600, 400), 6, 4);
   EXPECT_TRUE(d.isActivated());
   EXPECT_EQ(value("PhotoWidth"), 6);
@@ -111,7 +111,7 @@ TEST_F(PhotoDialog, OpensWithThePicturesNaturalSizeAtAQuarterInch)
   EXPECT_EQ(rects(), QList<QRectF>{QRectF(0.25, 0.25, 6, 4)});
   EXPECT_EQ(d.page().placements[0].image.format(), QImage::Format_RGB888);
   EXPECT_EQ(d.preview()->page().placements.size(), 1);
-  EXPECT_TRUE(control<QToolButton>("SpeedButton15")->isVisible());
+  EXPECT_FALSE(control<QToolButton>("SpeedButton15")->isHidden());
   auto* tabs = control<QTabWidget>("PageControl1");
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Image Sizing");
   EXPECT_EQ(tabs->tabText(0), "Print && Preview");
@@ -226,6 +226,8 @@ TEST_F(PhotoDialog, FourPrintsOfALandscapePictureAreTurnedFittedAndMirroredForIr
   ASSERT_EQ(image.size(), QSize(336, 480));
   EXPECT_EQ(image.pixelColor(168, 100), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(168, 380), QColor(Qt::white));
+  if (qEnvironmentVariableIsSet("QV_SHOTS_DIR"))
+    d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_package.png");
 
   click("ReverseIt");
   EXPECT_EQ(d.stateText(), "(Update Needed)");
@@ -278,6 +280,10 @@ TEST_F(PhotoDialog, EachCopyIsASeparatePrintRun)
     ASSERT_EQ(jobs[i].page.placements.size(), 1);
     EXPECT_EQ(jobs[i].page.placements[0].inches, QRectF(0.25, 0.25, 6, 4));
   }
+  if (qEnvironmentVariableIsSet("QV_SHOTS_DIR")) {
+    control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_printing.png");
+  }
   control<QSpinBox>("NumberCopies")->setValue(150);
   EXPECT_EQ(control<QSpinBox>("NumberCopies")->value(), 99);
 }
@@ -318,6 +324,10 @@ TEST_F(PhotoDialog, CalendarPageFollowsThePictureAndTheMonthViewsColours)
   const QImage calendar = d.page().placements[1].image;
   ASSERT_EQ(calendar.size(), QSize(528, 672));
   EXPECT_EQ(calendar.pixelColor(3, 3), QColor(0, 160, 0)); // background
+  if (qEnvironmentVariableIsSet("QV_SHOTS_DIR")) {
+    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_calendar.png");
+  }
   // Another picture, not taller by more than 24 pixels: portrait.
   d.setPicture(halves(400, 424), 4, 4.24);
   click("BitBtn5");
@@ -365,6 +375,22 @@ TEST_F(PhotoDialog, PreviewZoomsToItsPresets)
   EXPECT_EQ(shot.pixelColor(10 + int(5.5 * ppi), 10 + int(0.5 * ppi)), QColor(Qt::white));
   if (qEnvironmentVariableIsSet("QV_SHOTS_DIR"))
     d.grab().save(qEnvironmentVariable("QV_SHOTS_DIR") + "/photo_print_dialog.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PhotoPrintServicesTest, ThePrinterListEndsWithAPdfFile)
+{
+  const QList<PhotoPrinter> printers = defaultPhotoPrintServices().printers();
+  ASSERT_FALSE(printers.isEmpty());
+  EXPECT_EQ(printers.last().name, "Print to PDF file");
+  EXPECT_TRUE(printers.last().color);
+  // A printer that went away between listing and printing is a message, not a crash or a silent success.
+  PhotoPrintJob job;
+  job.printerName = "No Such Printer 7f3a";
+  EXPECT_EQ(defaultPhotoPrintServices().print(nullptr, job), "The printer \"No Such Printer 7f3a\" is not available");
 }
 
 } // namespace
