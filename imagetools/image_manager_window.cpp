@@ -137,12 +137,19 @@ void ImageManagerWindow::goToFolder(const QString& folder)
   m_listLoaded = false;
   m_list->clearSelection();
   m_list->setRootIndex(m_files->setRootPath(path));
-  const QModelIndex inTree = m_folders->index(path);
-  if (inTree.isValid() && m_tree->currentIndex() != inTree) {
-    const QSignalBlocker block(m_tree->selectionModel());
-    m_tree->setCurrentIndex(inTree);
-    m_tree->scrollTo(inTree);
-  }
+  revealInTree();
+}
+
+void ImageManagerWindow::revealInTree()
+{
+  const QModelIndex inTree = m_folders->index(m_listPath);
+  if (!inTree.isValid() || m_tree->currentIndex() == inTree)
+    return;
+  for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
+    m_tree->expand(up);
+  const QSignalBlocker block(m_tree->selectionModel());
+  m_tree->setCurrentIndex(inTree);
+  m_tree->scrollTo(inTree);
 }
 
 int ImageManagerWindow::listCount() const

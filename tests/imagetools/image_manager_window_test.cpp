@@ -255,6 +255,39 @@ TEST_F(ImageManager, ConvertCurrentToJpegReplacesTheJpegItself)
   EXPECT_TRUE(enabled("btnSave"));
 }
 
+TEST_F(ImageManager, ConvertCurrentWritesTheChosenOutputTypeBesideTheSource)
+{
+  ASSERT_TRUE(savePicture(path("p.png"), 64, 32, "PNG"));
+  ASSERT_TRUE(savePicture(path("q.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  const struct {
+    int index;
+    const char* output;
+    const char* format; // as `gm identify` names it; empty: checked with pdfinfo
+  } rows[] = {{0, "p.bmp", "BMP"}, {1, "p.jpg", "JPEG"}, {2, "p.png", "PNG"}, {3, "p.tif", "TIFF"},
+              {4, "p.gif", "GIF"}, {5, "p.pcx", "PCX"},  {6, "p.tga", "TGA"}, {7, "p.pdf", ""}};
+  for (const auto& r : rows) {
+    select({"q.png"});
+    select({"p.png"});
+    setOutputType(r.index);
+    w.convertCurrent();
+    EXPECT_EQ(w.currentFileName(), QLatin1String(r.output));
+    const QString out = path(QLatin1String(r.output));
+    if (*r.format) {
+      EXPECT_EQ(identifyFormat(out), QLatin1String(r.format)) << r.output;
+      EXPECT_EQ(identifySize(out), QSize(64, 32)) << r.output;
+    } else {
+      EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression("Pages:\\s+1\\n"))) << r.output;
+    }
+  }
+  // Typed text that names no entry writes a bitmap.
+  select({"q.png"});
+  control<QComboBox>("ComboBox1")->setEditText(QStringLiteral("something else"));
+  w.convertCurrent();
+  EXPECT_EQ(identifyFormat(path("q.bmp")), "BMP");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(ImageManager, ConvertSelectedGivesTheLongerSideTheLargerSpinnerPosition)
 {
   ASSERT_TRUE(savePicture(path("a.png"), 1000, 500, "PNG"));
@@ -272,6 +305,44 @@ TEST_F(ImageManager, ConvertSelectedGivesTheLongerSideTheLargerSpinnerPosition)
   // The edits show the last file's size afterwards.
   EXPECT_EQ(control<QLineEdit>("edtWidth")->text(), "160");
   EXPECT_EQ(control<QLineEdit>("edtHeight")->text(), "320");
+}
+
+TEST_F(ImageManager, TheSizeEditsKeepTheAspectRatioAndStepByTheIncrement)
+{
+  ASSERT_TRUE(savePicture(path("a.png"), 1000, 500, "PNG"));
+  ASSERT_TRUE(savePicture(path("b.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  select({"a.png"});
+  auto* width = control<QLineEdit>("edtWidth");
+  auto* height = control<QLineEdit>("edtHeight");
+  const struct {
+    const char* edit;
+    const char* typed;
+    const char* other;
+  } rows[] = {{"edtWidth", "321", "160"},  // 160.5: half to even
+              {"edtWidth", "323", "162"},  // 161.5: half to even
+              {"edtHeight", "100", "200"},
+              {"edtWidth", "x", "0"}};     // not a number counts as 0
+  for (const auto& r : rows) {
+    control<QLineEdit>(r.edit)->setText(QLatin1String(r.typed));
+    QLineEdit* other = control<QLineEdit>(r.edit) == width ? height : width;
+    EXPECT_EQ(other->text(), QLatin1String(r.other)) << r.edit << " " << r.typed;
+  }
+
+  control<QSlider>("TrackBar2")->setValue(25);
+  EXPECT_EQ(control<QSlider>("TrackBar2")->toolTip(), "25");
+  auto* upDown = control<QSpinBox>("UpDown1");
+  EXPECT_EQ(upDown->singleStep(), 25);
+  EXPECT_EQ(control<QSpinBox>("UpDown2")->singleStep(), 25);
+  width->setText("400");
+  EXPECT_EQ(upDown->value(), 400);
+  upDown->stepUp();
+  EXPECT_EQ(width->text(), "425");
+  EXPECT_EQ(height->text(), "212"); // 212.5: half to even
+
+  control<QCheckBox>("cbAspectRatio")->setChecked(false);
+  width->setText("50");
+  EXPECT_EQ(height->text(), "212");
 }
 
 TEST_F(ImageManager, AZeroOrNonNumericSizeDoesNotResample)
