@@ -631,6 +631,7 @@ TEST_F(ImageManager, TheWindowLooksRightWhenGrabbed)
   w.show();
   open(m_dir.path());
   select({"a.png"});
+  QTest::qWait(300); // the folder tree reads its way down in the background
   const QImage shot = w.grab().toImage();
   EXPECT_GE(shot.width(), 699);
   const QString out = qEnvironmentVariable("QV_SCREENSHOT_DIR");
