@@ -507,6 +507,32 @@ TEST_F(ImageManager, TheColourAndEffectDialogsOfferTheLibrarysOperationsAndApply
   }
 }
 
+TEST_F(ImageManager, EveryEffectPageAppliesAtItsDefaults)
+{
+  ASSERT_TRUE(savePicture(path("a.png"), 120, 90, "PNG", 0, QColor(100, 120, 140)));
+  ASSERT_TRUE(savePicture(path("b.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  const QList<qv::imaging::Operation> effects = qv::imaging::effectOperations();
+  ASSERT_FALSE(effects.isEmpty());
+  for (int page = 0; page < effects.size(); ++page) {
+    select({"b.png"});
+    select({"a.png"});
+    operationAnswer = [page](ImageOperationDialog& dialog) {
+      dialog.setCurrentPage(page);
+      dialog.updatePreview();
+      EXPECT_FALSE(dialog.preview().isNull()) << dialog.previewError().toStdString();
+      return true;
+    };
+    w.showEffects();
+    EXPECT_TRUE(errors.isEmpty()) << effects[page].caption.toStdString() << ": " << errors.join('\n').toStdString();
+    EXPECT_FALSE(w.view()->isBlank()) << effects[page].caption.toStdString();
+    EXPECT_EQ(w.view()->toolTip().split("\n\r").value(1),
+              QStringLiteral("Dimensions: %1 x %2 pixels").arg(w.view()->image().width()).arg(w.view()->image().height()))
+        << effects[page].caption.toStdString();
+    errors.clear();
+  }
+}
+
 TEST_F(ImageManager, OneHundredPercentAfterFitUnticksFit)
 {
   ASSERT_TRUE(savePicture(path("a.png"), 400, 300, "PNG"));
@@ -637,6 +663,11 @@ TEST_F(ImageManager, TheWindowLooksRightWhenGrabbed)
   const QString out = qEnvironmentVariable("QV_SCREENSHOT_DIR");
   if (!out.isEmpty())
     shot.save(QDir(out).filePath(QStringLiteral("image_manager.png")));
+  ImageOperationDialog colors(QStringLiteral("Adjust Color"), qv::imaging::colorOperations(), w.view()->image(), &w);
+  colors.show();
+  EXPECT_EQ(colors.pageCount(), qv::imaging::colorOperations().size());
+  if (!out.isEmpty())
+    colors.grab().save(QDir(out).filePath(QStringLiteral("adjust_color.png")));
   w.hide();
 }
 
