@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace {
 
 using namespace qv::imagetools;

@@ -10,14 +10,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace qv::imagetools {
 
 namespace {
 
-// A page never needs more: 14 inches at 2400 dpi, and decoding more would only risk the memory.
+// A print never needs more (14 inches at 600 dpi is 8400 pixels), and Qt's reader refuses above 256 MB anyway,
+// with a less helpful message.
 constexpr int kMaxPictureSide = 32768;
-constexpr qint64 kMaxPicturePixels = qint64(16384) * 16384;
+constexpr qint64 kMaxPicturePixels = qint64(8192) * 8192;
 
 bool wantsRotation(const QImage& image, bool portrait)
 {
@@ -280,10 +282,10 @@ PhotoPage layoutCalendarPage(const QImage& picture, QDate month, const MonthView
   const QImage image = toRgb24(picture);
   if (landscape) {
     page.placements.append({fitIntoBox(image, 480, 672).image, edges(0.25, 0.75, 5.25, 7.75)});
-    page.placements.append({renderMonthView({528, 672}, month, style), edges(5.25, 0.75, 10.75, 7.75)});
+    page.placements.append({renderMonthView({528, 672}, month, style), edges(5.25, 0.75, 10.75, 7.75), true});
   } else {
     page.placements.append({fitIntoBox(image, 672, 480).image, edges(0.75, 0.25, 7.75, 5.25)});
-    page.placements.append({renderMonthView({672, 480}, month, style), edges(0.75, 5.5, 7.75, 10.5)});
+    page.placements.append({renderMonthView({672, 480}, month, style), edges(0.75, 5.5, 7.75, 10.5), true});
   }
   return page;
 }
@@ -296,6 +298,7 @@ void drawPhotoPage(QPainter& painter, const PhotoPage& page, double dotsPerInch)
     if (p.image.isNull())
       continue;
     const QRectF& r = p.inches;
+    painter.setRenderHint(QPainter::LosslessImageRendering, p.lossless);
     painter.drawImage(QRectF(r.x() * dotsPerInch, r.y() * dotsPerInch, r.width() * dotsPerInch,
                              r.height() * dotsPerInch),
                       p.image);
@@ -346,8 +349,11 @@ PrintPicture readPrintPicture(const QString& path)
     return out;
   }
   // Both sides over the horizontal resolution, as the image manager hands pictures over. Files store dots per
-  // metre or per inch; hundredths of a dot per inch undo the metric round trip (100 dpi is 3937 per metre).
-  double dpi = std::round(out.image.dotsPerMeterX() * 0.0254 * 100) / 100;
+  // metre or per inch: a whole number of dots per inch within 0.02 undoes the metric round trip (100 dpi is
+  // stored as 3937 per metre, Qt's default 96 as 3780).
+  double dpi = out.image.dotsPerMeterX() * 0.0254;
+  if (std::abs(dpi - std::round(dpi)) < 0.02)
+    dpi = std::round(dpi);
   if (dpi <= 0) {
     out.dpiAssumed = true;
     dpi = kLayoutPixelsPerInch;

@@ -48,7 +48,8 @@ int roundHalfEven(double value);
 // from the paper's top-left corner. The pictures are drawn in order; several placements may share one image.
 struct PhotoPlacement {
   QImage image;
-  QRectF inches; // left, top, width, height
+  QRectF inches;         // left, top, width, height
+  bool lossless = false; // kept exact in a PDF (drawn text); photographs may be stored as JPEG
 };
 
 struct PhotoPage {

@@ -143,13 +143,16 @@ PhotoPrintServices defaultPhotoPrintServices()
     QList<PhotoPrinter> list;
     const QString defaultName = QPrinterInfo::defaultPrinterName();
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-      const PhotoPrinter printer{info.printerName(), info.defaultColorMode() != QPrinter::GrayScale};
+      QPageLayout layout = QPrinter(info).pageLayout();
+      layout.setUnits(QPageLayout::Inch);
+      const PhotoPrinter printer{info.printerName(), info.defaultColorMode() != QPrinter::GrayScale,
+                                 layout.minimumMargins()};
       if (info.printerName() == defaultName)
         list.prepend(printer);
       else
         list.append(printer);
     }
-    list.append({kPdfPrinter, true});
+    list.append({kPdfPrinter, true, {}});
     return list;
   };
   s.print = [](QWidget* parent, const PhotoPrintJob& job) {
@@ -192,8 +195,9 @@ void PhotoPrintDialog::setServices(const PhotoPrintServices& services)
   m_services = services;
   const QSignalBlocker blocker(m_printers);
   m_printers->clear();
-  for (const PhotoPrinter& p : m_services.printers())
-    m_printers->addItem(p.name, p.color);
+  m_printerList = m_services.printers();
+  for (const PhotoPrinter& p : std::as_const(m_printerList))
+    m_printers->addItem(p.name);
   printerChanged();
 }
 
@@ -643,8 +647,9 @@ void PhotoPrintDialog::applyColorMode(int index)
 
 void PhotoPrintDialog::printerChanged()
 {
-  const bool color = m_printers->currentIndex() < 0 || m_printers->currentData().toBool();
-  applyColorMode(color ? 0 : 1);
+  const PhotoPrinter printer = m_printerList.value(m_printers->currentIndex());
+  applyColorMode(printer.color ? 0 : 1);
+  m_preview->setPrinterMargins(printer.margins);
 }
 
 void PhotoPrintDialog::print()

@@ -12,6 +12,7 @@
 #include "imagetools/photo_layout.h"
 
 #include <QDialog>
+#include <QMarginsF>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ class PhotoPreview;
 struct PhotoPrinter {
   QString name;
   bool color = true; // the printer's colour mode
+  QMarginsF margins;  // what it cannot print on, inches; the preview draws it dotted
 };
 
 // One print run: one copy of the page.
@@ -125,6 +127,7 @@ private:
   QLabel* m_orientationImage = nullptr;
   QButtonGroup* m_modeGroup = nullptr;
   QComboBox* m_printers = nullptr;
+  QList<PhotoPrinter> m_printerList;
   QSpinBox* m_copies = nullptr;
   QToolButton* m_printButton = nullptr;
   QDoubleSpinBox* m_topX = nullptr;

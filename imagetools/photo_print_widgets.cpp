@@ -29,29 +29,44 @@ void drawDottedRect(QPainter& painter, const QRectF& rect)
 class PhotoPreview::Canvas : public QWidget {
 public:
   explicit Canvas(PhotoPreview* preview) : QWidget(preview), m_preview(preview) {}
+  // The page is drawn once per change, not on every scroll: stretching a large picture is slow.
+  void invalidate()
+  {
+    m_paper = QImage();
+    update();
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override
   {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
+    if (m_paper.isNull())
+      m_paper = drawPaper();
+    painter.drawImage(kBorder, kBorder, m_paper);
+  }
+
+private:
+  QImage drawPaper() const
+  {
     const PhotoPage& page = m_preview->page();
     const double ppi = m_preview->pixelsPerInch();
-    const QRectF paper(kBorder, kBorder, page.widthInches() * ppi, page.heightInches() * ppi);
-    painter.fillRect(paper, Qt::white);
-    painter.setClipRect(paper);
-    painter.translate(paper.topLeft());
+    QImage paper(int(std::ceil(page.widthInches() * ppi)), int(std::ceil(page.heightInches() * ppi)),
+                 QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
     drawPhotoPage(painter, page, ppi);
-    const QRectF inPaper(QPointF(0, 0), paper.size());
+    const QRectF inPaper(0, 0, page.widthInches() * ppi, page.heightInches() * ppi);
     const double m = PhotoPreview::kPageMarginInches * ppi;
     drawDottedRect(painter, inPaper.adjusted(m, m, -m, -m));
     const QMarginsF& p = m_preview->printerMargins();
     if (!p.isNull())
       drawDottedRect(painter, inPaper.adjusted(p.left() * ppi, p.top() * ppi, -p.right() * ppi, -p.bottom() * ppi));
+    return paper;
   }
 
-private:
   PhotoPreview* m_preview;
+  QImage m_paper;
 };
 
 PhotoPreview::PhotoPreview(QWidget* parent) : QScrollArea(parent), m_canvas(new Canvas(this))
@@ -66,7 +81,6 @@ void PhotoPreview::setPage(const PhotoPage& page)
 {
   m_page = page;
   resizeCanvas();
-  m_canvas->update();
 }
 
 double PhotoPreview::pixelsPerInch() const
@@ -79,13 +93,13 @@ void PhotoPreview::resizeCanvas()
   const double ppi = pixelsPerInch();
   m_canvas->resize(int(std::ceil(m_page.widthInches() * ppi)) + 2 * kBorder,
                    int(std::ceil(m_page.heightInches() * ppi)) + 2 * kBorder);
+  m_canvas->invalidate();
 }
 
 void PhotoPreview::setZoom(int percent)
 {
   m_zoom = qBound(kMinZoom, percent, kMaxZoom);
   resizeCanvas();
-  m_canvas->update();
 }
 
 void PhotoPreview::zoomIn()
@@ -122,7 +136,7 @@ void PhotoPreview::fitWholePage()
 void PhotoPreview::setPrinterMargins(const QMarginsF& inches)
 {
   m_printerMargins = inches;
-  m_canvas->update();
+  m_canvas->invalidate();
 }
 
 MonthViewWidget::MonthViewWidget(QWidget* parent) : QWidget(parent)

@@ -111,10 +111,12 @@ TEST(FitIntoBox, FitsByTheLongerSideCentredOnWhite)
     EXPECT_EQ(fit.image.format(), QImage::Format_RGB888) << r.row;
     const QRect inside = fit.drawn.intersected(fit.image.rect());
     EXPECT_EQ(fit.image.pixelColor(inside.center()), QColor(Qt::blue)) << r.row;
-    if (inside.left() > 0)
+    if (inside.left() > 0) {
       EXPECT_EQ(fit.image.pixelColor(0, inside.center().y()), QColor(Qt::white)) << r.row;
-    if (inside.top() > 0)
+    }
+    if (inside.top() > 0) {
       EXPECT_EQ(fit.image.pixelColor(inside.center().x(), 0), QColor(Qt::white)) << r.row;
+    }
   }
 }
 
@@ -409,6 +411,13 @@ TEST(PrintPictureFile, NaturalSizeComesFromTheResolution)
   EXPECT_DOUBLE_EQ(p.widthInches, 6);
   EXPECT_DOUBLE_EQ(p.heightInches, 4);
   EXPECT_FALSE(p.dpiAssumed);
+
+  // 72 dpi stored per metre (2835) and Qt's default (3780, 96 dpi) come back as whole dots per inch.
+  for (const auto& [perMetre, inches] : {std::pair{2835, 600 / 72.0}, std::pair{3780, 6.25}}) {
+    image.setDotsPerMeterX(perMetre);
+    ASSERT_TRUE(image.save(path));
+    EXPECT_DOUBLE_EQ(readPrintPicture(path).widthInches, inches) << perMetre;
+  }
 }
 
 TEST(PrintPictureFile, MissingBrokenAndHugePicturesAreRefused)

@@ -73,8 +73,9 @@ void expectPrintsAt(const QImage& page, const QList<QRectF>& rects, const char* 
       for (const QRectF& other : rects)
         if (other != r && other.adjusted(-step, -step, step, step).contains(out))
           neighbour = true;
-      if (!neighbour)
+      if (!neighbour) {
         EXPECT_FALSE(inked(page, out)) << row << ": ink outside at " << out.x() << "," << out.y();
+      }
     }
   }
   EXPECT_FALSE(insideAny({0.1, 0.1}) || inked(page, {0.1, 0.1})) << row;
