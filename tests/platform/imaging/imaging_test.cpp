@@ -146,8 +146,9 @@ TEST_F(PictureFiles, DamagedAndHostileFilesGiveAMessage)
                               "ZAAlAAFDcmVhdGVkIGJ5IE9wZW4ADINHIHZlcnNpb24gMi41LjB/kAAKAAAAAAA2AAH/k8/8MGAL4pGXShOPeLQw5P"
                               "ranhBL8yqehIC5YD+gf4CADj8tCTvPfb//2Q=="),
        "tiles"},
-      {"j2k-huge", QByteArray::fromHex("ff4fff51002900000000ffff0000ffff0000000000000000000100000001000000000000000000"
-                                       "010701"), "too large"},
+      {"j2k-huge", QByteArray::fromHex("ff4fff51" "0029" "0000" "0000ffff" "0000ffff" "00000000" "00000000"
+                                       "00010000" "00010000" "00000000" "00000000" "0001" "070101"),
+       "too large"},
       {"huge-pnm-header", QByteArray("P6\n60000 60000\n255\n") + QByteArray(64, 'x'), "too large"},
   };
   for (const auto& r : rows) {
