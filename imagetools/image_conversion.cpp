@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <climits>
+
 namespace qv::imagetools {
 
 using namespace qv::imaging;
@@ -53,7 +56,7 @@ int scaledHalfEven(qint64 value, qint64 numerator, qint64 denominator)
   }
   if (2 * r > denominator || (2 * r == denominator && (q & 1)))
     ++q;
-  return int(qBound(qint64(INT_MIN), q, qint64(INT_MAX)));
+  return int(std::clamp<qint64>(q, INT_MIN, INT_MAX));
 }
 
 QSize sourceOrDefault(QSize source)

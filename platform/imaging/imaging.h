@@ -84,6 +84,7 @@ struct OutputOptions {
   int height = 240;
   ResampleFilter filter = ResampleFilter::None;
   bool multiPagePdf = false; // the PDF path: no resize, no grey JPEG colour space
+  bool os2Bitmap = false;    // ".bmp" written in the OS/2 layout (the save dialog's "OS/2 Bitmap (BMP)")
 };
 
 // A picture made ready for one output name: pixels after colour mode and resize, plus how the encoder is set.

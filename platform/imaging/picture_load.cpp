@@ -2,6 +2,8 @@
 // GraphicsMagick; the file's extension is consulted only for the formats that carry no signature (Targa).
 #include "platform/imaging/imaging_p.h"
 
+#include <magick/api.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -79,6 +81,33 @@ bool isIcon(const QByteArray& d)
   return d.size() >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0 && (d[4] || d[5]);
 }
 
+// The coders a picture is read with. GraphicsMagick knows many more (PostScript through a delegate program,
+// drawing scripts, JPEG XL, …) that have no place in an image manager reading untrusted files.
+bool isReadCoder(const QString& magick)
+{
+  static const QStringList coders = {
+      QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("GIF"), QStringLiteral("BMP"),
+      QStringLiteral("TIFF"), QStringLiteral("PCX"), QStringLiteral("DCX"), QStringLiteral("PNM"),
+      QStringLiteral("PPM"),  QStringLiteral("PGM"), QStringLiteral("PBM"), QStringLiteral("ICO"),
+      QStringLiteral("TGA"),  QStringLiteral("WMF"),
+  };
+  return coders.contains(magick);
+}
+
+// GraphicsMagick's choice of coder by the signature alone, without decoding anything.
+QString coderBySignature(const QByteArray& data)
+{
+  ensureMagick();
+  const size_t length = size_t(qMin<qsizetype>(data.size(), 2048));
+  char name[MaxTextExtent] = {};
+  MagickLib::ExceptionInfo exception;
+  MagickLib::GetExceptionInfo(&exception);
+  const bool found = MagickLib::GetMagickFileFormat(reinterpret_cast<const unsigned char*>(data.constData()), length,
+                                                     name, sizeof name, &exception) == MagickPass;
+  MagickLib::DestroyExceptionInfo(&exception);
+  return found ? QString::fromLatin1(name).toUpper() : QString();
+}
+
 double dotsPerInch(double value, Magick::ResolutionType units)
 {
   if (!(value > 0) || !std::isfinite(value))
@@ -136,7 +165,8 @@ std::optional<Picture> readWithMagick(const QByteArray& data, const MagickRead& 
   image.subRange(1);
   if (!how.magickHint.isEmpty())
     image.magick(how.magickHint.toStdString());
-  if (!how.atLeast.isEmpty())
+  // Only the JPEG coder reads the size as a scale hint; others (icons) would take it as a choice of entry.
+  if (!how.atLeast.isEmpty() && how.magickHint == QLatin1String("JPEG"))
     image.size(Magick::Geometry(uint(how.atLeast.width()), uint(how.atLeast.height())));
   MonitorScope monitor(&progress);
   try {
@@ -164,6 +194,9 @@ std::optional<Picture> readWithMagick(const QByteArray& data, const MagickRead& 
   return picture;
 }
 
+std::optional<Picture> decodeWithMagick(const QByteArray& data, const QString& extension, const MagickRead& how,
+                                        QString* error, const Progress& progress);
+
 std::optional<Picture> decode(const QByteArray& data, const QString& extension, const MagickRead& how,
                               QString* error, const Progress& progress)
 {
@@ -178,26 +211,34 @@ std::optional<Picture> decode(const QByteArray& data, const QString& extension, 
     return std::nullopt;
   }
   bool codestream = false;
+  std::optional<Picture> picture;
   if (isJpeg2000(data, &codestream))
-    return decodeJpeg2000(data, &message);
-  if (!isCommonPicture(data) && !isIcon(data) && isCameraRaw(data))
-    return decodeCameraRaw(data, &message, progress);
-
-  MagickRead read = how;
-  if (isIcon(data))
-    read.magickHint = QStringLiteral("ICO");
-  std::optional<Picture> picture = readWithMagick(data, read, &message, progress);
-  // Targa files have no signature: only their name says what they are.
-  const QString ext = extension.toLower();
-  if (!picture && read.magickHint.isEmpty() && (ext == QLatin1String("tga") || ext == QLatin1String("vda") ||
-                                                ext == QLatin1String("icb") || ext == QLatin1String("vst"))) {
-    read.magickHint = QStringLiteral("TGA");
-    QString second;
-    picture = readWithMagick(data, read, &second, progress);
-  }
+    picture = decodeJpeg2000(data, &message);
+  else if (!isCommonPicture(data) && !isIcon(data) && isCameraRaw(data))
+    picture = decodeCameraRaw(data, &message, progress);
+  else
+    picture = decodeWithMagick(data, extension, how, &message, progress);
   if (picture && progress)
     progress(100);
   return picture;
+}
+
+std::optional<Picture> decodeWithMagick(const QByteArray& data, const QString& extension, const MagickRead& how,
+                                        QString* error, const Progress& progress)
+{
+  QString& message = *error;
+  MagickRead read = how;
+  read.magickHint = isIcon(data) ? QStringLiteral("ICO") : coderBySignature(data);
+  // Targa files have no signature: only their name says what they are.
+  const QString ext = extension.toLower();
+  if (read.magickHint.isEmpty() && (ext == QLatin1String("tga") || ext == QLatin1String("vda") ||
+                                    ext == QLatin1String("icb") || ext == QLatin1String("vst")))
+    read.magickHint = QStringLiteral("TGA");
+  if (!isReadCoder(read.magickHint)) {
+    message = QStringLiteral("Not a picture type this program reads");
+    return std::nullopt;
+  }
+  return readWithMagick(data, read, &message, progress);
 }
 
 std::optional<QByteArray> readFile(const QString& path, QString* error)

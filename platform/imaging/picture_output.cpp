@@ -147,7 +147,8 @@ std::optional<QByteArray> encodeWithMagick(const PreparedPicture& p, const QStri
   } else if (format == QLatin1String("PCX")) {
     m.compressType(Magick::RLECompression); // other readers fail on uncompressed PCX
   }
-  m.magick(format.toStdString());
+  const bool os2 = format == QLatin1String("BMP") && o.os2Bitmap;
+  m.magick(os2 ? "BMP2" : format.toStdString());
   Magick::Blob blob;
   try {
     m.write(&blob);

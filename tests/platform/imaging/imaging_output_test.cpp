@@ -95,6 +95,16 @@ TEST_F(PictureOutput, ColourModesGiveTheirDepthAndPalette)
   }
 }
 
+TEST_F(PictureOutput, Os2BitmapHasTheShortHeader)
+{
+  OutputOptions o = noResize();
+  o.os2Bitmap = true;
+  const QByteArray bytes = fileBytes(write(QStringLiteral("os2.bmp"), o));
+  ASSERT_GT(bytes.size(), 18);
+  EXPECT_EQ(uchar(bytes[14]), 12); // BITMAPCOREHEADER
+  EXPECT_EQ(identify(m_dir.filePath("os2.bmp"), QStringLiteral("%w %h")), QStringLiteral("90 60"));
+}
+
 TEST_F(PictureOutput, TiffCompressionsAreThoseTiffinfoReports)
 {
   const struct {
