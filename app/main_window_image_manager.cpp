@@ -14,8 +14,10 @@ void MainWindow::showImageManager()
 
 void MainWindow::showImagesOf(const QString& folder)
 {
-  if (!m_imageManager)
+  if (!m_imageManager) { // a main window made without the start-up (tests, tools): the desktop's file manager
+    m_openUrl(folder);
     return;
+  }
   m_imageManager->setCurrentFolder(folder);
   m_prompts->runDialog(*m_imageManager);
 }

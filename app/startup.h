@@ -17,6 +17,7 @@ namespace qv::pdf {
 class PdfExportDialog;
 }
 namespace qv::imagetools {
+class ImageManagerWindow;
 }
 
 namespace qv::app {

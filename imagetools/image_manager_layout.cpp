@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -336,6 +335,7 @@ QWidget* ImageManagerWindow::buildBrowser()
   for (int c = 1; c < m_folders->columnCount(); ++c)
     m_tree->hideColumn(c);
   m_tree->setHeaderHidden(true);
+  connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { revealInTree(); });
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
     if (!index.isValid())
       return;
@@ -357,8 +357,7 @@ QWidget* ImageManagerWindow::buildBrowser()
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_list->setSortingEnabled(true);
   m_list->sortByColumn(0, Qt::AscendingOrder);
-  m_list->header()->setStretchLastSection(false);
-  m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  m_list->setColumnWidth(0, 150);
   connect(m_files, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
     if (QDir(path) != QDir(m_listPath))
       return;

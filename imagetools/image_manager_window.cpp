@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -137,12 +138,26 @@ void ImageManagerWindow::goToFolder(const QString& folder)
   m_listLoaded = false;
   m_list->clearSelection();
   m_list->setRootIndex(m_files->setRootPath(path));
-  const QModelIndex inTree = m_folders->index(path);
-  if (inTree.isValid() && m_tree->currentIndex() != inTree) {
+  revealInTree();
+}
+
+void ImageManagerWindow::revealInTree()
+{
+  const QModelIndex inTree = m_folders->index(m_listPath);
+  if (!inTree.isValid())
+    return;
+  for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
+    m_tree->expand(up);
+  if (m_tree->currentIndex() != inTree) {
     const QSignalBlocker block(m_tree->selectionModel());
     m_tree->setCurrentIndex(inTree);
-    m_tree->scrollTo(inTree);
   }
+  // After the tree has laid out the rows it is still adding.
+  QTimer::singleShot(50, m_tree, [this] {
+    const QModelIndex again = m_folders->index(m_listPath);
+    if (again.isValid())
+      m_tree->scrollTo(again, QAbstractItemView::PositionAtCenter);
+  });
 }
 
 int ImageManagerWindow::listCount() const

@@ -117,6 +117,7 @@ private:
   QWidget* buildFilterGroup();
   QWidget* buildBrowser();
   void goToFolder(const QString& folder);
+  void revealInTree(); // the list's folder, once the tree has read its way down to it
   int listCount() const;
   QStringList selectedNames() const; // in list order
   void setOperationsEnabled(bool enabled);

@@ -22,26 +22,27 @@ now() { date +%s%N; }
 ms() { echo $(( ($2 - $1) / 1000000 )); }
 mkdir -p "$work/q-png" "$work/gm-png" "$work/q-thumb" "$work/gm-thumb" "$work/gm-thumb-hint"
 
+# The thumbnails first: on a busy machine their numbers come out even when the PNG half is stopped.
 t0=$(now)
-"$cli" image convert "$work"/photos/*.jpg --to png --png-level 5 --out-dir "$work/q-png" >/dev/null
-t1=$(now)
-for f in "$work"/photos/*.jpg; do gm convert "$f" -quality 55 "$work/gm-png/$(basename "$f" .jpg).png"; done
-t2=$(now)
 "$cli" image convert "$work"/photos/*.jpg --to jpg --resize 320x320 --keep-aspect --filter triangle \
   --out-dir "$work/q-thumb" >/dev/null
-t3=$(now)
+t1=$(now)
 for f in "$work"/photos/*.jpg; do gm convert "$f" -filter Triangle -resize 320x320 "$work/gm-thumb/$(basename "$f")"; done
-t4=$(now)
+t2=$(now)
 for f in "$work"/photos/*.jpg; do
   gm convert -size 640x640 "$f" -filter Triangle -resize 320x320 "$work/gm-thumb-hint/$(basename "$f")"
 done
-t5=$(now)
+t3=$(now)
+echo "sizes: quorvale $(gm identify -format '%wx%h' "$work/q-thumb/photo00.jpg"), gm $(gm identify -format '%wx%h' "$work/gm-thumb/photo00.jpg")"
+echo "to 320px: quorvale-cli image convert: $(ms "$t0" "$t1") ms; gm convert plain: $(ms "$t1" "$t2") ms;" \
+     "gm convert -size 640x640: $(ms "$t2" "$t3") ms"
+echo "ratio (gm plain / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t1" "$t2")/$(ms "$t0" "$t1")}")x," \
+     "(gm with the size hint / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t2" "$t3")/$(ms "$t0" "$t1")}")x"
 
-echo "sizes: quorvale png $(gm identify -format '%wx%h' "$work/q-png/photo00.png"), gm png $(gm identify -format '%wx%h' "$work/gm-png/photo00.png");" \
-     "quorvale thumb $(gm identify -format '%wx%h' "$work/q-thumb/photo00.jpg"), gm thumb $(gm identify -format '%wx%h' "$work/gm-thumb/photo00.jpg")"
-echo "to PNG:   quorvale-cli image convert: $(ms "$t0" "$t1") ms; gm convert one by one: $(ms "$t1" "$t2") ms;" \
-     "ratio (gm / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t1" "$t2")/$(ms "$t0" "$t1")}")x"
-echo "to 320px: quorvale-cli image convert: $(ms "$t2" "$t3") ms; gm convert plain: $(ms "$t3" "$t4") ms;" \
-     "gm convert -size 640x640: $(ms "$t4" "$t5") ms"
-echo "ratio (gm plain / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t3" "$t4")/$(ms "$t2" "$t3")}")x," \
-     "(gm with the size hint / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t4" "$t5")/$(ms "$t2" "$t3")}")x"
+t4=$(now)
+"$cli" image convert "$work"/photos/*.jpg --to png --png-level 5 --out-dir "$work/q-png" >/dev/null
+t5=$(now)
+for f in "$work"/photos/*.jpg; do gm convert "$f" -quality 55 "$work/gm-png/$(basename "$f" .jpg).png"; done
+t6=$(now)
+echo "to PNG:   quorvale-cli image convert: $(ms "$t4" "$t5") ms; gm convert one by one: $(ms "$t5" "$t6") ms;" \
+     "ratio (gm / quorvale) $(awk "BEGIN{printf \"%.2f\", $(ms "$t5" "$t6")/$(ms "$t4" "$t5")}")x"

@@ -182,6 +182,34 @@ int sample(const opj_image_comp_t& c, int x, int y)
   return int(qBound<qint64>(0, v, top) * 255 / top);
 }
 
+quint32 be32(const QByteArray& d, qsizetype at)
+{
+  return quint32(uchar(d[at])) << 24 | quint32(uchar(d[at + 1])) << 16 | quint32(uchar(d[at + 2])) << 8 |
+         quint32(uchar(d[at + 3]));
+}
+
+// The code stream's SIZ segment read before libopenjp2 sees it: its header step alone allocates per tile and per
+// pixel row, so a few hundred bytes declaring tens of thousands of tiles cost seconds and megabytes. Every tile
+// needs at least a start-of-tile segment and a start-of-data marker (14 bytes); more tiles than the bytes can
+// hold means the file is cut short or made up. Empty when the sizes are acceptable.
+QString checkCodestreamSizes(const QByteArray& data)
+{
+  const qsizetype soc = data.indexOf(QByteArray::fromRawData("\xFF\x4F\xFF\x51", 4));
+  if (soc < 0 || data.size() < soc + 4 + 2 + 2 + 32)
+    return QStringLiteral("The JPEG 2000 file has no image header");
+  const qsizetype at = soc + 4 + 2 + 2; // SOC, SIZ, Lsiz, Rsiz
+  const qint64 xsiz = be32(data, at), ysiz = be32(data, at + 4), x0 = be32(data, at + 8), y0 = be32(data, at + 12);
+  const qint64 tw = be32(data, at + 16), th = be32(data, at + 20), tx0 = be32(data, at + 24), ty0 = be32(data, at + 28);
+  if (xsiz <= x0 || ysiz <= y0 || tw == 0 || th == 0 || tx0 > x0 || ty0 > y0)
+    return QStringLiteral("The JPEG 2000 image header is not valid");
+  if ((xsiz - x0) * (ysiz - y0) > kMaxPixels)
+    return tooLargeMessage(xsiz - x0, ysiz - y0);
+  const qint64 tiles = ((xsiz - tx0 + tw - 1) / tw) * ((ysiz - ty0 + th - 1) / th);
+  if (tiles > (data.size() - soc) / 14 + 1)
+    return QStringLiteral("The JPEG 2000 file is shorter than its %1 tiles need").arg(tiles);
+  return {};
+}
+
 } // namespace
 
 bool isJpeg2000(const QByteArray& data, bool* codestream)
@@ -195,6 +223,11 @@ std::optional<Picture> decodeJpeg2000(const QByteArray& data, QString* error)
 {
   bool codestream = false;
   isJpeg2000(data, &codestream);
+  const QString sizes = checkCodestreamSizes(data);
+  if (!sizes.isEmpty()) {
+    *error = sizes;
+    return std::nullopt;
+  }
   MemoryStream memory{&data};
   OpenJpeg j;
   j.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);

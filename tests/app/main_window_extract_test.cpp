@@ -3,6 +3,7 @@
 // pdftotext's. The real tools run on PDFs made here.
 #include "app/main_window.h"
 #include "formats/standard_formats.h"
+#include "imagetools/image_manager_window.h"
 #include "pdftools/pdf_extract_dialog.h"
 #include "platform/document/document.h"
 #include "platform/editor/document_bridge.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -129,7 +131,19 @@ TEST_F(ExtractCommand, NothingComesInAfterViewImagesOrAFailedExtraction)
   prompts->answer = qv::editor::DocumentPrompts::Answer::No;
   driveDialog(dir.filePath("report.pdf"), {}, /*viewImages=*/true);
   form->item(QStringLiteral("ExtractfromPDF1"))->trigger();
-  EXPECT_EQ(opened, QStringList{form->pdfExtractFolder() + "report/"});
+  EXPECT_EQ(opened, QStringList{form->pdfExtractFolder() + "report/"}); // no image manager: the file manager
+  EXPECT_EQ(editorText(), QStringLiteral("typed before"));
+
+  // With the long-lived image manager, View Images shows it modally on the pictures' folder.
+  qv::imagetools::ImageManagerWindow manager;
+  form->setImageManager(&manager);
+  prompts->dialogs.clear();
+  driveDialog(dir.filePath("report.pdf"), {}, /*viewImages=*/true);
+  form->item(QStringLiteral("ExtractfromPDF1"))->trigger();
+  EXPECT_EQ(prompts->dialogs, (QStringList{"qv::pdftools::PdfExtractDialog", "qv::imagetools::ImageManagerWindow"}));
+  EXPECT_EQ(manager.currentFolder(), QDir::cleanPath(form->pdfExtractFolder() + "report"));
+  EXPECT_EQ(opened.size(), 1);
+  form->setImageManager(nullptr);
   EXPECT_EQ(editorText(), QStringLiteral("typed before"));
 
   ASSERT_FALSE(qv::test::encryptPdf(dir.filePath("report.pdf"), dir.filePath("locked.pdf"), "right one", "rc4-40").isEmpty());

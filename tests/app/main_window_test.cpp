@@ -69,7 +69,7 @@ TEST(MainWindowMakeUp, MenusAndToolbarsInOrder)
   EXPECT_EQ(w.form->toolBarArea(w.form->tableBordersBar()), Qt::BottomToolBarArea);
   EXPECT_EQ(w.form->operationsBar()->windowTitle(), QStringLiteral("File Operations"));
   // Features of later parts are present but disabled; working ones enabled.
-  EXPECT_FALSE(w.form->item("ImageConvertor1")->isEnabled());
+  EXPECT_TRUE(w.form->item("ImageConvertor1")->isEnabled());
   EXPECT_TRUE(w.form->item("ThumbnailWizard1")->isEnabled());
   EXPECT_TRUE(w.form->item("ExtractfromPDF1")->isEnabled());
   EXPECT_TRUE(w.form->item("PDFWizard1")->isEnabled());

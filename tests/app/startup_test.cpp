@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,16 @@ TEST(Startup, RunsInOrderAndShowsTheMainWindow)
   EXPECT_TRUE(startup.splash()->isHidden()); // FormCreate step 6
   EXPECT_EQ(startup.pdfExportDialog()->windowTitle(), QStringLiteral("Quorvale Ember Pdf Creator"));
   EXPECT_EQ(startup.imageManager()->windowTitle(), QStringLiteral("Image Manager"));
+  EXPECT_EQ(startup.imageManager()->objectName(), QStringLiteral("ppmForm"));
+  EXPECT_EQ(startup.mainWindow()->imageManager(), startup.imageManager());
+  // Tools › Image Manager shows the one long-lived window modally, every time.
+  auto* imageManager = startup.mainWindow()->findChild<QAction*>(QStringLiteral("ImageConvertor1"));
+  ASSERT_TRUE(imageManager);
+  EXPECT_TRUE(imageManager->isEnabled());
+  imageManager->trigger();
+  imageManager->trigger();
+  EXPECT_EQ(prompts->dialogs, QStringList(2, QStringLiteral("qv::imagetools::ImageManagerWindow")));
+  prompts->dialogs.clear();
   EXPECT_EQ(startup.mainWindow()->aboutBox(), startup.aboutBox());
   EXPECT_NE(startup.aboutBox(), startup.splash());
 

@@ -255,6 +255,39 @@ TEST_F(ImageManager, ConvertCurrentToJpegReplacesTheJpegItself)
   EXPECT_TRUE(enabled("btnSave"));
 }
 
+TEST_F(ImageManager, ConvertCurrentWritesTheChosenOutputTypeBesideTheSource)
+{
+  ASSERT_TRUE(savePicture(path("p.png"), 64, 32, "PNG"));
+  ASSERT_TRUE(savePicture(path("q.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  const struct {
+    int index;
+    const char* output;
+    const char* format; // as `gm identify` names it; empty: checked with pdfinfo
+  } rows[] = {{0, "p.bmp", "BMP"}, {1, "p.jpg", "JPEG"}, {2, "p.png", "PNG"}, {3, "p.tif", "TIFF"},
+              {4, "p.gif", "GIF"}, {5, "p.pcx", "PCX"},  {6, "p.tga", "TGA"}, {7, "p.pdf", ""}};
+  for (const auto& r : rows) {
+    select({"q.png"});
+    select({"p.png"});
+    setOutputType(r.index);
+    w.convertCurrent();
+    EXPECT_EQ(w.currentFileName(), QLatin1String(r.output));
+    const QString out = path(QLatin1String(r.output));
+    if (*r.format) {
+      EXPECT_EQ(identifyFormat(out), QLatin1String(r.format)) << r.output;
+      EXPECT_EQ(identifySize(out), QSize(64, 32)) << r.output;
+    } else {
+      EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression("Pages:\\s+1\\n"))) << r.output;
+    }
+  }
+  // Typed text that names no entry writes a bitmap.
+  select({"q.png"});
+  control<QComboBox>("ComboBox1")->setEditText(QStringLiteral("something else"));
+  w.convertCurrent();
+  EXPECT_EQ(identifyFormat(path("q.bmp")), "BMP");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(ImageManager, ConvertSelectedGivesTheLongerSideTheLargerSpinnerPosition)
 {
   ASSERT_TRUE(savePicture(path("a.png"), 1000, 500, "PNG"));
@@ -272,6 +305,44 @@ TEST_F(ImageManager, ConvertSelectedGivesTheLongerSideTheLargerSpinnerPosition)
   // The edits show the last file's size afterwards.
   EXPECT_EQ(control<QLineEdit>("edtWidth")->text(), "160");
   EXPECT_EQ(control<QLineEdit>("edtHeight")->text(), "320");
+}
+
+TEST_F(ImageManager, TheSizeEditsKeepTheAspectRatioAndStepByTheIncrement)
+{
+  ASSERT_TRUE(savePicture(path("a.png"), 1000, 500, "PNG"));
+  ASSERT_TRUE(savePicture(path("b.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  select({"a.png"});
+  auto* width = control<QLineEdit>("edtWidth");
+  auto* height = control<QLineEdit>("edtHeight");
+  const struct {
+    const char* edit;
+    const char* typed;
+    const char* other;
+  } rows[] = {{"edtWidth", "321", "160"},  // 160.5: half to even
+              {"edtWidth", "323", "162"},  // 161.5: half to even
+              {"edtHeight", "100", "200"},
+              {"edtWidth", "x", "0"}};     // not a number counts as 0
+  for (const auto& r : rows) {
+    control<QLineEdit>(r.edit)->setText(QLatin1String(r.typed));
+    QLineEdit* other = control<QLineEdit>(r.edit) == width ? height : width;
+    EXPECT_EQ(other->text(), QLatin1String(r.other)) << r.edit << " " << r.typed;
+  }
+
+  control<QSlider>("TrackBar2")->setValue(25);
+  EXPECT_EQ(control<QSlider>("TrackBar2")->toolTip(), "25");
+  auto* upDown = control<QSpinBox>("UpDown1");
+  EXPECT_EQ(upDown->singleStep(), 25);
+  EXPECT_EQ(control<QSpinBox>("UpDown2")->singleStep(), 25);
+  width->setText("400");
+  EXPECT_EQ(upDown->value(), 400);
+  upDown->stepUp();
+  EXPECT_EQ(width->text(), "425");
+  EXPECT_EQ(height->text(), "212"); // 212.5: half to even
+
+  control<QCheckBox>("cbAspectRatio")->setChecked(false);
+  width->setText("50");
+  EXPECT_EQ(height->text(), "212");
 }
 
 TEST_F(ImageManager, AZeroOrNonNumericSizeDoesNotResample)
@@ -436,6 +507,32 @@ TEST_F(ImageManager, TheColourAndEffectDialogsOfferTheLibrarysOperationsAndApply
   }
 }
 
+TEST_F(ImageManager, EveryEffectPageAppliesAtItsDefaults)
+{
+  ASSERT_TRUE(savePicture(path("a.png"), 120, 90, "PNG", 0, QColor(100, 120, 140)));
+  ASSERT_TRUE(savePicture(path("b.png"), 20, 20, "PNG"));
+  open(m_dir.path());
+  const QList<qv::imaging::Operation> effects = qv::imaging::effectOperations();
+  ASSERT_FALSE(effects.isEmpty());
+  for (int page = 0; page < effects.size(); ++page) {
+    select({"b.png"});
+    select({"a.png"});
+    operationAnswer = [page](ImageOperationDialog& dialog) {
+      dialog.setCurrentPage(page);
+      dialog.updatePreview();
+      EXPECT_FALSE(dialog.preview().isNull()) << dialog.previewError().toStdString();
+      return true;
+    };
+    w.showEffects();
+    EXPECT_TRUE(errors.isEmpty()) << effects[page].caption.toStdString() << ": " << errors.join('\n').toStdString();
+    EXPECT_FALSE(w.view()->isBlank()) << effects[page].caption.toStdString();
+    EXPECT_EQ(w.view()->toolTip().split("\n\r").value(1),
+              QStringLiteral("Dimensions: %1 x %2 pixels").arg(w.view()->image().width()).arg(w.view()->image().height()))
+        << effects[page].caption.toStdString();
+    errors.clear();
+  }
+}
+
 TEST_F(ImageManager, OneHundredPercentAfterFitUnticksFit)
 {
   ASSERT_TRUE(savePicture(path("a.png"), 400, 300, "PNG"));
@@ -560,11 +657,17 @@ TEST_F(ImageManager, TheWindowLooksRightWhenGrabbed)
   w.show();
   open(m_dir.path());
   select({"a.png"});
+  QTest::qWait(300); // the folder tree reads its way down in the background
   const QImage shot = w.grab().toImage();
   EXPECT_GE(shot.width(), 699);
   const QString out = qEnvironmentVariable("QV_SCREENSHOT_DIR");
   if (!out.isEmpty())
     shot.save(QDir(out).filePath(QStringLiteral("image_manager.png")));
+  ImageOperationDialog colors(QStringLiteral("Adjust Color"), qv::imaging::colorOperations(), w.view()->image(), &w);
+  colors.show();
+  EXPECT_EQ(colors.pageCount(), qv::imaging::colorOperations().size());
+  if (!out.isEmpty())
+    colors.grab().save(QDir(out).filePath(QStringLiteral("adjust_color.png")));
   w.hide();
 }
 

@@ -51,7 +51,7 @@ TEST_F(CliImage, ConvertAppliesEveryOption)
       {"exact-size-filter", {"--to", "png", "--resize", "50x40", "--filter", "lanczos3", "--png-level", "9"},
        "out/wide.png", "%m %w %h", "PNG 50 40"},
       {"tiff-g4", {"--to", "tif", "--tiff", "g4"}, "out/wide.tif", "%m %w %h", "TIFF 1000 500"},
-      {"16-colours", {"--to", "bmp", "--colors", "16", "--resize", "100x50"}, "out/wide.bmp", "%m %w", "BMP 100"},
+      {"16-colours", {"--to", "bmp", "--colors", "16", "--resize", "100x50"}, "out/wide.bmp", "%m %w", "BMP3 100"},
       {"pcx", {"--to", "pcx", "--resize", "10x10"}, "out/wide.pcx", "%m %w %h", "PCX 10 10"},
   };
   for (const auto& r : rows) {

@@ -46,7 +46,6 @@ TEST(AspectRule, LongerSideBecomesLAndTheOtherIsRoundedHalfToEven)
       {7, {4, 2}, 4},      // 3.5 → 4
       {3, {3, 1}, 1},      // exact
       {10, {3, 1}, 3},     // 3.33 → 3
-      {320, {0, 0}, 240},  // zero sizes taken as 640 × 480
       {0, {640, 480}, 0},
   };
   for (const auto& r : rows) {
@@ -54,6 +53,11 @@ TEST(AspectRule, LongerSideBecomesLAndTheOtherIsRoundedHalfToEven)
     EXPECT_EQ(aspectHeightForWidth(r.edited, r.source), r.height);
     EXPECT_EQ(aspectWidthForHeight(r.edited, r.source.transposed()), r.height);
   }
+  // Zero source sizes are taken as 640 × 480.
+  EXPECT_EQ(aspectHeightForWidth(320, QSize(0, 0)), 240);
+  EXPECT_EQ(aspectWidthForHeight(240, QSize(0, 0)), 320);
+  EXPECT_EQ(aspectHeightForWidth(64, QSize(0, 100)), 10);
+  EXPECT_EQ(aspectWidthForHeight(48, QSize(100, 0)), 10);
 }
 
 class Conversion : public ::testing::Test {

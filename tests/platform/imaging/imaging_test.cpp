@@ -140,6 +140,15 @@ TEST_F(PictureFiles, DamagedAndHostileFilesGiveAMessage)
       {"text", QByteArray("just some words, not a picture at all\n"), ""},
       {"truncated-jpeg-header", whole.left(40), ""},
       {"jp2-signature-only", QByteArray("\x00\x00\x00\x0CjP  \r\n\x87\n", 12), ""},
+      // Found by the fuzz target: 28 × 64497 pixels in tiles of 8 × 6, in 163 bytes.
+      {"j2k-many-tiles",
+       QByteArray::fromBase64("/0//UQApAAAAAAAcAAD78QAAAAAAAAAAAAAACAAAAAYAAAAAAAAAAAABDwEB/1IADAAAAAEAAQQEAAH/XAAHQIiAiJD/"
+                              "ZAAlAAFDcmVhdGVkIGJ5IE9wZW4ADINHIHZlcnNpb24gMi41LjB/kAAKAAAAAAA2AAH/k8/8MGAL4pGXShOPeLQw5P"
+                              "ranhBL8yqehIC5YD+gf4CADj8tCTvPfb//2Q=="),
+       "tiles"},
+      {"j2k-huge", QByteArray::fromHex("ff4fff51" "0029" "0000" "0000ffff" "0000ffff" "00000000" "00000000"
+                                       "00010000" "00010000" "00000000" "00000000" "0001" "070101"),
+       "too large"},
       {"huge-pnm-header", QByteArray("P6\n60000 60000\n255\n") + QByteArray(64, 'x'), "too large"},
   };
   for (const auto& r : rows) {
