@@ -200,9 +200,10 @@ QString checkCodestreamSizes(const QByteArray& data)
   const qsizetype at = soc + 4 + 2 + 2; // SOC, SIZ, Lsiz, Rsiz
   const qint64 xsiz = be32(data, at), ysiz = be32(data, at + 4), x0 = be32(data, at + 8), y0 = be32(data, at + 12);
   const qint64 tw = be32(data, at + 16), th = be32(data, at + 20), tx0 = be32(data, at + 24), ty0 = be32(data, at + 28);
-  if (xsiz <= x0 || ysiz <= y0 || tw == 0 || th == 0 || tx0 > x0 || ty0 > y0)
+  // The first tile must overlap the picture (tx0 <= x0 < tx0 + tw), so there are at most w + 1 tiles a row.
+  if (xsiz <= x0 || ysiz <= y0 || tw == 0 || th == 0 || tx0 > x0 || ty0 > y0 || tx0 + tw <= x0 || ty0 + th <= y0)
     return QStringLiteral("The JPEG 2000 image header is not valid");
-  if ((xsiz - x0) * (ysiz - y0) > kMaxPixels)
+  if (xsiz - x0 > kMaxPixels || ysiz - y0 > kMaxPixels || (xsiz - x0) * (ysiz - y0) > kMaxPixels)
     return tooLargeMessage(xsiz - x0, ysiz - y0);
   const qint64 tiles = ((xsiz - tx0 + tw - 1) / tw) * ((ysiz - ty0 + th - 1) / th);
   if (tiles > (data.size() - soc) / 14 + 1)

@@ -149,6 +149,9 @@ TEST_F(PictureFiles, DamagedAndHostileFilesGiveAMessage)
       {"j2k-huge", QByteArray::fromHex("ff4fff51" "0029" "0000" "0000ffff" "0000ffff" "00000000" "00000000"
                                        "00010000" "00010000" "00000000" "00000000" "0001" "070101"),
        "too large"},
+      {"j2k-sides-overflow", QByteArray::fromHex("ff4fff51" "0029" "0000" "ffffffff" "ff00ff06" "00000000" "00000000"
+                                                "00000001" "00000001" "00000000" "00000000" "0001" "070101"),
+       "too large"},
       {"huge-pnm-header", QByteArray("P6\n60000 60000\n255\n") + QByteArray(64, 'x'), "too large"},
   };
   for (const auto& r : rows) {
