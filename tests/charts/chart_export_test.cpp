@@ -174,7 +174,7 @@ TEST_F(ChartExport, EnhancedMetafileIsWellFormedAndPlays)
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
-TEST_F(ChartExport, PicturesAreWrittenAtomically)
+TEST_F(ChartExport, FormatsFollowTheNameAndAFailedWriteSaysWhy)
 {
   const QString path = dir.filePath(QStringLiteral("missing-folder/chart.png"));
   QString error;
