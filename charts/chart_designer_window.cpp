@@ -31,8 +31,12 @@ QStringList qtFilters(const QString& filter)
 {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // "TeeChart Pro Files (*.tee)" already names its pattern the way Qt reads it.
+    out << (parts[i].endsWith(QStringLiteral("(%1)").arg(patterns)) ? parts[i]
+                                                                    : QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+  }
   return out;
 }
 

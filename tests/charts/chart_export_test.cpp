@@ -5,6 +5,7 @@
 #include "charts/chart_render.h"
 #include "platform/document/emf_to_wmf.h"
 #include "platform/report/pdf_words.h"
+#include "emf_records.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,48 +41,6 @@ QByteArray utf16(const QString& s)
   for (qsizetype i = 0; i < s.size(); ++i)
     qToLittleEndian(s[i].unicode(), b.data() + 2 * i);
   return b;
-}
-
-struct EmfWalk {
-  bool ok = false;
-  QString fault;
-  QList<quint32> types;
-};
-
-EmfWalk walkEmf(const QByteArray& emf)
-{
-  EmfWalk walk;
-  if (emf.size() < 108 || qFromLittleEndian<quint32>(emf.constData()) != 1
-      || qFromLittleEndian<quint32>(emf.constData() + 40) != 0x464D4520) {
-    walk.fault = QStringLiteral("no EMF header");
-    return walk;
-  }
-  if (qFromLittleEndian<quint32>(emf.constData() + 48) != quint32(emf.size())) {
-    walk.fault = QStringLiteral("header size differs from file size");
-    return walk;
-  }
-  qsizetype at = 0;
-  while (at < emf.size()) {
-    if (emf.size() - at < 8) {
-      walk.fault = QStringLiteral("cut record");
-      return walk;
-    }
-    const quint32 size = qFromLittleEndian<quint32>(emf.constData() + at + 4);
-    if (size < 8 || size % 4 || size > emf.size() - at) {
-      walk.fault = QStringLiteral("bad record size at %1").arg(at);
-      return walk;
-    }
-    walk.types << qFromLittleEndian<quint32>(emf.constData() + at);
-    at += size;
-  }
-  if (qFromLittleEndian<quint32>(emf.constData() + 52) != quint32(walk.types.size())) {
-    walk.fault = QStringLiteral("record count differs");
-    return walk;
-  }
-  walk.ok = walk.types.last() == 14;
-  if (!walk.ok)
-    walk.fault = QStringLiteral("no EOF record last");
-  return walk;
 }
 
 class ChartExport : public ::testing::Test {
@@ -191,11 +150,11 @@ TEST_F(ChartExport, EnhancedMetafileIsWellFormedAndPlays)
   QString error;
   ASSERT_TRUE(exportChartPicture(chart.qchart(), kSize, path, PictureKind::Emf, &error)) << error.toStdString();
   const QByteArray emf = readAll(path);
-  const EmfWalk walk = walkEmf(emf);
+  const qv::test::EmfWalk walk = qv::test::walkEmf(emf);
   ASSERT_TRUE(walk.ok) << walk.fault.toStdString();
-  EXPECT_TRUE(walk.types.contains(84u)); // EXTTEXTOUTW
-  EXPECT_TRUE(walk.types.contains(91u)); // POLYPOLYGON16
-  EXPECT_FALSE(walk.types.contains(81u)); // no bitmaps: everything is vector
+  EXPECT_TRUE(walk.types().contains(84u)); // EXTTEXTOUTW
+  EXPECT_TRUE(walk.types().contains(91u)); // POLYPOLYGON16
+  EXPECT_FALSE(walk.types().contains(81u)); // no bitmaps: everything is vector
   EXPECT_TRUE(emf.contains(utf16(QStringLiteral("Example Chart"))));
   EXPECT_TRUE(emf.contains(utf16(QStringLiteral("Legend"))));
   // Bounds: the chart's size in pixels, inclusive.
@@ -215,7 +174,7 @@ TEST_F(ChartExport, EnhancedMetafileIsWellFormedAndPlays)
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
-TEST_F(ChartExport, PicturesAreWrittenAtomically)
+TEST_F(ChartExport, FormatsFollowTheNameAndAFailedWriteSaysWhy)
 {
   const QString path = dir.filePath(QStringLiteral("missing-folder/chart.png"));
   QString error;

@@ -85,6 +85,7 @@ TEST(ChartFile, BadFilesAreRefusedWithAReason)
       {"foreign-json", R"({"format":"something-else","version":1})", "not a chart file of this program"},
       {"tee-binary", QByteArray("TPF0\x06TChart\x00\x01", 12), "not a chart file"},
       {"array-root", "[1,2,3]", "not a chart file"},
+      {"deep-nesting", R"({"format":"quorvale-chart","version":1,"x":)" + QByteArray(500000, '['), "not a chart file"},
       {"too-new", R"({"format":"quorvale-chart","version":2})", "newer than this program reads"},
       {"no-version", R"({"format":"quorvale-chart"})", "no valid version"},
       {"fractional-version", R"({"format":"quorvale-chart","version":1.5})", "no valid version"},
