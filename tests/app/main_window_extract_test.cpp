@@ -149,7 +149,8 @@ TEST_F(ExtractCommand, NothingComesInAfterViewImagesOrAFailedExtraction)
   ASSERT_FALSE(qv::test::encryptPdf(dir.filePath("report.pdf"), dir.filePath("locked.pdf"), "right one", "rc4-40").isEmpty());
   driveDialog(dir.filePath("locked.pdf"), QStringLiteral("wrong one"));
   form->item(QStringLiteral("ExtractfromPDF1"))->trigger();
-  EXPECT_EQ(states, (QStringList{"<Finished>", "<Error>"}));
+  // One extraction for the file manager, one for the image manager, then the failure.
+  EXPECT_EQ(states, (QStringList{"<Finished>", "<Finished>", "<Error>"}));
   EXPECT_EQ(editorText(), QStringLiteral("typed before"));
 
   driveDialog(dir.filePath("locked.pdf"), QStringLiteral("right one"));
