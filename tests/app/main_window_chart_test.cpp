@@ -95,6 +95,13 @@ TEST_F(ChartCommand, TheEmbeddedChartGoesInAtTheCaretAtItsPixelSizeAndItsFileIsD
   const QString text = form.editor()->toPlainText();
   EXPECT_EQ(text, QStringLiteral("Before %1%1 after").arg(QChar(QChar::ObjectReplacementCharacter)));
 
+  if (qEnvironmentVariableIsSet("QV_CHART_DUMP")) {
+    form.resize(1000, 760);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(qEnvironmentVariable("QV_CHART_DUMP") + QStringLiteral("-embedded.png"));
+  }
+
   // Each insertion is one undo step.
   form.editor()->document()->undo();
   EXPECT_EQ(inlineImages(form.editor()->document()).size(), 1);
