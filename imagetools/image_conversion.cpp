@@ -3,9 +3,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <deque>
+#include <functional>
+#include <future>
 
 namespace qv::imagetools {
 
@@ -107,51 +112,121 @@ bool shrinks(const OutputOptions& options, QSize target, QSize source)
          target.height() * 2 <= source.height();
 }
 
+// One file of a batch made ready for writing: its bytes (or, for ".pdf", the prepared picture, written by the
+// PDF code at commit time).
+struct Converted {
+  QString error;
+  QSize size;
+  std::optional<QByteArray> bytes;
+  std::optional<PreparedPicture> pdfPage;
+};
+
+Converted convertOne(const QString& file, const QString& output, OutputOptions options, bool keepAspect,
+                     const std::atomic<bool>& stop)
+{
+  Converted c;
+  const Progress keepGoing = [&stop](int) { return !stop.load(); };
+  // The size is needed ahead only to resample; a JPEG 2000 or raw file would be decoded twice for it.
+  QSize source;
+  if (keepAspect || options.resize) {
+    const std::optional<PictureInfo> info = readInfo(file, &c.error);
+    if (!info)
+      return c;
+    source = QSize(info->width, info->height);
+  }
+  if (keepAspect) {
+    const QSize size = aspectSize(source, qMax(options.width, options.height));
+    options.width = size.width();
+    options.height = size.height();
+  }
+  c.size = QSize(options.width, options.height);
+  const std::optional<Picture> picture = shrinks(options, c.size, source)
+                                             ? loadForSize(file, c.size, &c.error, keepGoing)
+                                             : load(file, &c.error, keepGoing);
+  if (!picture)
+    return c;
+  PreparedPicture prepared = prepareOutput(*picture, output, options);
+  if (QFileInfo(output).suffix().toLower() == QLatin1String("pdf"))
+    c.pdfPage = std::move(prepared);
+  else
+    c.bytes = encodePicture(prepared, output, &c.error);
+  return c;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+  return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+#else
+  return QDir::cleanPath(a) == QDir::cleanPath(b);
+#endif
+}
+
+// Pictures converted at once: each is a full decode and encode, and the machine's cores are otherwise idle.
+// Four at most keeps the memory of large pictures in bounds.
+int parallelConversions()
+{
+  return qBound(1, QThread::idealThreadCount(), 4);
+}
+
 } // namespace
 
 BatchResult convertFiles(const BatchRequest& request, const BatchProgress& progress)
 {
   BatchResult result;
-  OutputOptions options = request.options;
-  const int longer = qMax(options.width, options.height);
   const int count = int(request.files.size());
+  QStringList inputs;
+  QStringList outputs;
+  for (const QString& file : request.files) {
+    inputs << QFileInfo(file).absoluteFilePath();
+    outputs << outputPathFor(file, request.outputFolder, request.extension);
+  }
+  // Files are decoded and encoded ahead, side by side, but written strictly in list order, so a failure or a
+  // cancel leaves exactly the outputs before it. A file that an earlier output replaces is read only after that
+  // output is written.
+  QList<int> readAfter(count, -1);
+  for (int j = 0; j < count; ++j)
+    for (int i = 0; i < j; ++i)
+      if (samePath(outputs.at(i), inputs.at(j)))
+        readAfter[j] = i;
+
+  std::atomic<bool> stop{false};
+  std::deque<std::future<Converted>> ahead;
+  int started = 0;
+  const int width = parallelConversions();
+  const auto startMore = [&](int written) {
+    while (started < count && int(ahead.size()) < width && readAfter.at(started) < written) {
+      const int i = started++;
+      ahead.push_back(std::async(std::launch::async, convertOne, request.files.at(i), outputs.at(i), request.options,
+                                 request.keepAspect, std::cref(stop)));
+    }
+  };
+  const auto finish = [&](const QString& error, bool cancelled) {
+    stop = true;
+    ahead.clear(); // waits for the pictures still being converted; their results are dropped
+    result.error = error;
+    result.cancelled = cancelled;
+    return result;
+  };
+
   for (int i = 0; i < count; ++i) {
-    const QString& file = request.files.at(i);
-    QString error;
-    const std::optional<PictureInfo> info = readInfo(file, &error);
-    if (!info) {
-      result.error = error;
-      return result;
-    }
-    const QSize source(info->width, info->height);
-    if (request.keepAspect) {
-      const QSize size = aspectSize(source, longer);
-      options.width = size.width();
-      options.height = size.height();
-    }
-    const QSize target(options.width, options.height);
-    const std::optional<Picture> picture =
-        shrinks(options, target, source) ? loadForSize(file, target, &error) : load(file, &error);
-    if (!picture) {
-      result.error = error;
-      return result;
-    }
-    const QString output = outputPathFor(file, request.outputFolder, request.extension);
-    if (!writeConverted(*picture, output, options, &error)) {
-      result.error = error;
-      return result;
-    }
+    startMore(i);
+    Converted c = ahead.front().get();
+    ahead.pop_front();
+    QString error = c.error;
+    const QString& output = outputs.at(i);
+    const bool ok = c.pdfPage ? writePicture(*c.pdfPage, output, &error)
+                              : c.bytes && saveEncoded(output, *c.bytes, &error);
+    if (!ok)
+      return finish(error, false);
     result.written.append(output);
-    result.lastSize = QSize(options.width, options.height);
-    if (progress && !progress(i + 1, count) && i + 1 < count) {
-      result.cancelled = true;
-      result.error = QStringLiteral("Cancelled");
-      return result;
-    }
+    result.lastSize = c.size;
+    if (progress && !progress(i + 1, count) && i + 1 < count)
+      return finish(QStringLiteral("Cancelled"), true);
   }
   result.ok = true;
   if (result.lastSize.isEmpty())
-    result.lastSize = QSize(options.width, options.height);
+    result.lastSize = QSize(request.options.width, request.options.height);
   return result;
 }
 

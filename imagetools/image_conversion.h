@@ -3,7 +3,9 @@
 // window and by quorvale-cli; no widgets. Everything is written through a temporary file and renamed.
 //
 // Failure: a batch stops at the first file that cannot be read or written; the outputs written before it stay
-// and are listed. A cancel stops between files the same way, with the message "Cancelled".
+// and are listed. A cancel stops between files the same way, with the message "Cancelled". Batches decode and
+// encode several pictures at once (one per core, at most four) but write them in list order, so the result is
+// that of converting them one after the other.
 #pragma once
 
 #include "platform/imaging/imaging.h"

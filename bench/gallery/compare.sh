@@ -6,19 +6,7 @@
 # Needs a built tree (bin/quorvale-cli, bench/make_photos) and graphicsmagick.
 # Usage: bench/gallery/compare.sh [build-dir] [photos]
 set -euo pipefail
-build_dir=${1:-build}
-count=${2:-40}
-cd "$(dirname "$0")/../.."
-cli="$build_dir/bin/quorvale-cli"
-make="$build_dir/bench/make_photos"
-for tool in "$cli" "$make"; do [ -x "$tool" ] || { echo "compare.sh: $tool not built" >&2; exit 1; }; done
-command -v gm >/dev/null || { echo "compare.sh: gm missing (scripts/install-deps)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$make" "$work/photos" "$count" 3000 2000
-echo "$count photos, $(du -sh "$work/photos" | cut -f1), $(gm identify -format '%wx%h' "$work/photos/photo00.jpg") each"
-now() { date +%s%N; }
-ms() { echo $(( ($2 - $1) / 1000000 )); }
+source "$(dirname "$0")/../support/photos.sh"
 
 t0=$(now)
 "$cli" gallery "$work/photos" --select all --size 80 >/dev/null

@@ -100,6 +100,10 @@ PreparedPicture prepareOutput(const Picture& picture, const QString& outputName,
 // Writes by the extension of `path` (through a temporary file and a rename; the old file stays on failure).
 // ".pdf" writes a one-page picture PDF.
 bool writePicture(const PreparedPicture& prepared, const QString& path, QString* error);
+// writePicture in two steps, so that pictures can be encoded side by side and written in order: the file's
+// bytes by the extension of `path` (any but ".pdf"), then those bytes saved the same safe way.
+std::optional<QByteArray> encodePicture(const PreparedPicture& prepared, const QString& path, QString* error);
+bool saveEncoded(const QString& path, const QByteArray& bytes, QString* error);
 
 // --- multi-page picture PDF
 enum class PdfCompression { RunLength, G3Fax, G4Fax, Jpeg }; // list order of "Compression:"

@@ -51,6 +51,11 @@ enum class CcittMode { ModifiedHuffman, Group3OneD, Group4 };
 bool encodeCcittTiff(const QImage& image, CcittMode mode, double dpi, QByteArray* tiff, QByteArray* strip,
                      QString* error);
 
+// An 8-bit RGB (or RGBA with `alpha`) PNG of `image` at zlib `level` 0…9 with adaptive row filters; a
+// resolution is recorded when both sides have one.
+std::optional<QByteArray> encodeTrueColorPng(const QImage& image, bool alpha, int level, double dpiX, double dpiY,
+                                             QString* error);
+
 // PDF's /RunLengthDecode encoding of `data`.
 QByteArray runLengthEncode(const QByteArray& data);
 

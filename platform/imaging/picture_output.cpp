@@ -1,6 +1,6 @@
 // Output preparation (colour mode, size) and writing by extension: GraphicsMagick for the bitmap formats,
-// libtiff for the CCITT modified-Huffman TIFF, Qt for icons, our picture PDF writer for ".pdf". Every file goes
-// through a temporary file beside the target and a rename.
+// libpng for true-colour PNG, libtiff for the CCITT modified-Huffman TIFF, Qt for icons, our picture PDF writer
+// for ".pdf". Every file goes through a temporary file beside the target and a rename.
 #include "platform/imaging/imaging_p.h"
 
 #include <QBuffer>
@@ -209,6 +209,13 @@ PreparedPicture prepareOutput(const Picture& picture, const QString& outputName,
   if (picture.image.isNull())
     return prepared;
   const bool resize = options.resize && !options.multiPagePdf && options.width > 0 && options.height > 0;
+  const bool sameSize = !resize || (picture.image.width() == options.width && picture.image.height() == options.height);
+  if (sameSize && (options.colorMode == ColorMode::TrueColor || options.colorMode == ColorMode::Bit32)) {
+    // Nothing to resample or reduce: the pixels only change format (TrueColor drops the alpha channel).
+    prepared.picture.image = picture.image.convertToFormat(
+        options.colorMode == ColorMode::Bit32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return prepared;
+  }
   try {
     Magick::Image m = toMagick(picture.image);
     // Resampled first, so that the colours written are those of the reduced picture.
@@ -225,17 +232,15 @@ PreparedPicture prepareOutput(const Picture& picture, const QString& outputName,
   return prepared;
 }
 
-bool writePicture(const PreparedPicture& prepared, const QString& path, QString* error)
+std::optional<QByteArray> encodePicture(const PreparedPicture& prepared, const QString& path, QString* error)
 {
   QString ignored;
   QString& message = error ? *error : ignored;
   const QString ext = QFileInfo(path).suffix().toLower();
   if (prepared.picture.image.isNull()) {
     message = QStringLiteral("There is no picture to write");
-    return false;
+    return std::nullopt;
   }
-  if (ext == QLatin1String("pdf"))
-    return writeOnePagePdf(prepared, path, &message);
   std::optional<QByteArray> bytes;
   try {
     if (ext == QLatin1String("ico")) {
@@ -246,18 +251,44 @@ bool writePicture(const PreparedPicture& prepared, const QString& path, QString*
       if (encodeCcittTiff(prepared.picture.image, CcittMode::ModifiedHuffman, prepared.picture.info.dpiX, &tiff,
                           nullptr, &message))
         bytes = tiff;
+    } else if (ext == QLatin1String("png") && (prepared.options.colorMode == ColorMode::TrueColor ||
+                                               prepared.options.colorMode == ColorMode::Bit32)) {
+      const PictureInfo& info = prepared.picture.info;
+      bytes = encodeTrueColorPng(prepared.picture.image, prepared.options.colorMode == ColorMode::Bit32,
+                                 prepared.options.pngLevel, info.dpiX, info.dpiY, &message);
     } else if (!magickFormat(ext).isEmpty()) {
       bytes = encodeWithMagick(prepared, ext, &message);
     } else {
       message = ext.isEmpty() ? QStringLiteral("%1: the file name has no extension to choose the picture type by")
                                     .arg(path)
                               : QStringLiteral("%1: pictures cannot be written as \"%2\"").arg(path, ext);
-      return false;
+      return std::nullopt;
     }
   } catch (const std::exception& e) {
     message = QStringLiteral("%1: %2").arg(path, magickMessage(e));
-    return false;
+    return std::nullopt;
   }
+  return bytes;
+}
+
+bool saveEncoded(const QString& path, const QByteArray& bytes, QString* error)
+{
+  QString ignored;
+  return saveBytes(path, bytes, error ? error : &ignored);
+}
+
+bool writePicture(const PreparedPicture& prepared, const QString& path, QString* error)
+{
+  QString ignored;
+  QString& message = error ? *error : ignored;
+  if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
+    if (prepared.picture.image.isNull()) {
+      message = QStringLiteral("There is no picture to write");
+      return false;
+    }
+    return writeOnePagePdf(prepared, path, &message);
+  }
+  const std::optional<QByteArray> bytes = encodePicture(prepared, path, &message);
   return bytes && saveBytes(path, *bytes, &message);
 }
 

@@ -140,6 +140,29 @@ TEST_F(Conversion, CancelStopsBetweenFiles)
   EXPECT_FALSE(QFileInfo::exists(path("c.bmp")));
 }
 
+// Pictures are converted side by side but must behave as one after the other: a later file that an earlier
+// output replaces is read only once that output is written, and same-named outputs end with the last one's.
+TEST_F(Conversion, ABatchReadsWhatEarlierFilesOfItWrote)
+{
+  ASSERT_TRUE(gmPicture(path("a.jpg"), 60, 40));
+  ASSERT_TRUE(gmPicture(path("a.png"), 30, 20));
+  ASSERT_TRUE(gmPicture(path("b.bmp"), 50, 10));
+  ASSERT_TRUE(gmPicture(path("b.gif"), 70, 10));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(gmPicture(path("a.png"), 30, 20));
+    BatchRequest request;
+    request.files = {path("a.jpg"), path("a.png"), path("b.bmp"), path("b.gif")};
+    request.extension = QStringLiteral("png");
+    request.options.resize = false;
+    const BatchResult result = convertFiles(request);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.written, QStringList({path("a.png"), path("a.png"), path("b.png"), path("b.png")}));
+    EXPECT_EQ(identify(path("a.png"), "%w %h"), QStringLiteral("60 40"));
+    EXPECT_EQ(identify(path("b.png"), "%w %h"), QStringLiteral("70 10"));
+  }
+}
+
 TEST_F(Conversion, MultiPagePdfOfThreeFormatsIsNamedAfterTheFirstAndNotResampled)
 {
   ASSERT_TRUE(gmPicture(path("a.jpg"), 300, 200));

@@ -159,6 +159,43 @@ TEST_F(PictureOutput, JpegQualityGreyAndPngLevel)
   EXPECT_LT(packed * 2, stored);
 }
 
+TEST_F(PictureOutput, TrueColourPngKeepsEveryPixelAndOnlyThirtyTwoBitsKeepAlpha)
+{
+  Picture picture = samplePicture(33, 7); // odd width: rows are not a multiple of four pixels
+  picture.image = picture.image.convertToFormat(QImage::Format_ARGB32);
+  picture.image.setPixel(1, 1, qRgba(10, 200, 30, 0));    // clear, with a colour of its own
+  picture.image.setPixel(2, 1, qRgba(250, 100, 5, 128));  // half transparent
+  const struct {
+    const char* row;
+    ColorMode mode;
+    const char* channels; // identify's %[channels]
+    bool alpha;
+  } rows[] = {{"true-colour", ColorMode::TrueColor, "srgb", false}, {"32-bit", ColorMode::Bit32, "srgba", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    OutputOptions o = noResize();
+    o.colorMode = r.mode;
+    const QString file = write(QStringLiteral("%1.png").arg(QLatin1String(r.row)), o, picture);
+    EXPECT_EQ(identify(file, QStringLiteral("%w %h %[channels]")),
+              QStringLiteral("33 7 %1").arg(QLatin1String(r.channels)));
+    // Read back by GraphicsMagick, not by the library that wrote it.
+    const QString rgba = m_dir.filePath(QStringLiteral("%1.rgba").arg(QLatin1String(r.row)));
+    ASSERT_TRUE(gmConvert({file, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("RGBA:") + rgba}));
+    const QByteArray bytes = fileBytes(rgba);
+    ASSERT_EQ(bytes.size(), 33 * 7 * 4);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 33; ++x) {
+        const QRgb want = picture.image.pixel(x, y);
+        const char* p = bytes.constData() + (y * 33 + x) * 4;
+        // The colour survives exactly, even under a clear pixel; alpha is checked below.
+        ASSERT_EQ(qRgb(uchar(p[0]), uchar(p[1]), uchar(p[2])), want | 0xff000000u) << x << "," << y;
+      }
+    const QImage back(file);
+    EXPECT_EQ(qAlpha(back.pixel(1, 1)), r.alpha ? 0 : 255);
+    EXPECT_EQ(qAlpha(back.pixel(2, 1)), r.alpha ? 128 : 255);
+  }
+}
+
 TEST_F(PictureOutput, EveryFilterResamplesToTheExactSize)
 {
   for (int f = int(ResampleFilter::None); f <= int(ResampleFilter::Bicubic); ++f) {
