@@ -45,10 +45,10 @@ namespace {
 const QString kCaption = QStringLiteral("Image Manager");
 
 // The save dialog's filter, each entry "description (pattern)" in Qt's form.
+const QString kOs2Filter = QStringLiteral("OS/2 Bitmap (BMP) (*.bmp)");
 const QString kSaveFilter = QStringLiteral(
     "JPEG Bitmap (JPG) (*.jpg);;CompuServe Bitmap (GIF) (*.gif);;TIFF Bitmap (TIF) (*.tif);;"
-    "PaintBrush (PCX) (*.pcx);;Portable Network Graphics (PNG) (*.png);;Windows Bitmap (BMP) (*.bmp);;"
-    "OS/2 Bitmap (BMP) (*.bmp)");
+    "PaintBrush (PCX) (*.pcx);;Portable Network Graphics (PNG) (*.png);;Windows Bitmap (BMP) (*.bmp);;") + kOs2Filter;
 
 QString patternSuffix(const QString& filter)
 {
@@ -60,7 +60,7 @@ ImageManagerServices defaultServices()
 {
   ImageManagerServices s;
   s.showError = [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); };
-  s.chooseSaveFile = [](QWidget* parent, const QString& fileName, const QString& filter) {
+  s.chooseSaveFile = [](QWidget* parent, const QString& fileName, const QString& filter, QString* chosenFilter) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filter.split(QStringLiteral(";;")));
@@ -68,8 +68,10 @@ ImageManagerServices defaultServices()
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& f) { dialog.setDefaultSuffix(patternSuffix(f)); });
     dialog.selectFile(fileName);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                     : QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return QString();
+    *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
   };
   s.runOperationDialog = [](ImageOperationDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   s.printPicture = [](QWidget* parent, const QImage& picture, double widthInches, double heightInches) {
@@ -499,9 +501,11 @@ bool ImageManagerWindow::prepareForOutput(const QString& outputName)
   return true;
 }
 
-bool ImageManagerWindow::writeOutput(const QString& path)
+bool ImageManagerWindow::writeOutput(const QString& path, bool os2Bitmap)
 {
-  const imaging::PreparedPicture prepared = imaging::prepareOutput(m_picture, path, outputOptions(false));
+  imaging::OutputOptions options = outputOptions(false);
+  options.os2Bitmap = os2Bitmap;
+  const imaging::PreparedPicture prepared = imaging::prepareOutput(m_picture, path, options);
   if (prepared.picture.image.isNull()) {
     showError(QStringLiteral("The picture could not be prepared for %1").arg(QFileInfo(path).fileName()));
     return false;
@@ -533,12 +537,14 @@ void ImageManagerWindow::saveAs()
   const QString proposed = QFileInfo(m_currentFileName).completeBaseName();
   if (!prepareForOutput(proposed))
     return;
-  const QString chosen = m_services.chooseSaveFile(this, QDir(m_currentFolder).filePath(proposed), kSaveFilter);
+  QString chosenFilter;
+  const QString chosen =
+      m_services.chooseSaveFile(this, QDir(m_currentFolder).filePath(proposed), kSaveFilter, &chosenFilter);
   if (chosen.isEmpty())
     return;
   // The name only: the folder stays the list's, so a later "Convert Current" writes beside the other pictures.
   m_currentFileName = QFileInfo(chosen).fileName();
-  writeOutput(chosen);
+  writeOutput(chosen, chosenFilter == kOs2Filter && QFileInfo(chosen).suffix().toLower() == QLatin1String("bmp"));
 }
 
 void ImageManagerWindow::deleteCurrent()

@@ -41,8 +41,10 @@ struct BatchResult;
 
 struct ImageManagerServices {
   std::function<void(QWidget* parent, const QString& text)> showError; // the library's message
-  // The save dialog: `fileName` proposed, `filter` in Qt form; empty result = cancelled.
-  std::function<QString(QWidget* parent, const QString& fileName, const QString& filter)> chooseSaveFile;
+  // The save dialog: `fileName` proposed, `filter` in Qt form; empty result = cancelled. `chosenFilter`
+  // receives the filter entry the name was chosen under (two entries share "*.bmp").
+  std::function<QString(QWidget* parent, const QString& fileName, const QString& filter, QString* chosenFilter)>
+      chooseSaveFile;
   // Shows the dialog modally; true when it was accepted.
   std::function<bool(ImageOperationDialog& dialog)> runOperationDialog;
   // The photo print dialog, made for this call and freed after it.
@@ -132,7 +134,7 @@ private:
   imaging::OutputOptions outputOptions(bool multiPagePdf) const;
   QString outputExtension() const;
   bool prepareForOutput(const QString& outputName); // PrepareOutput: the view keeps the prepared picture
-  bool writeOutput(const QString& path);
+  bool writeOutput(const QString& path, bool os2Bitmap = false);
   void startBatch(std::function<BatchResult(const std::function<bool(int, int)>&)> job);
   void finishBatch();
   void setBusy(bool busy);

@@ -71,9 +71,10 @@ protected:
   {
     ImageManagerServices s;
     s.showError = [this](QWidget*, const QString& text) { errors << text; };
-    s.chooseSaveFile = [this](QWidget*, const QString& proposed, const QString& filter) {
+    s.chooseSaveFile = [this](QWidget*, const QString& proposed, const QString& filter, QString* chosenFilter) {
       proposedNames << proposed;
       filters << filter;
+      *chosenFilter = saveFilterChoice;
       return saveChoice;
     };
     s.runOperationDialog = [this](ImageOperationDialog& dialog) {
@@ -137,6 +138,7 @@ protected:
   ImageManagerWindow w;
   QStringList errors, proposedNames, filters, dialogPages;
   QString saveChoice;
+  QString saveFilterChoice;
   std::function<bool(ImageOperationDialog&)> operationAnswer;
   std::vector<PrintCall> prints;
 };
@@ -609,6 +611,27 @@ TEST_F(ImageManager, SaveAsProposesTheNameWithoutExtensionAndWritesByTheChosenEx
   EXPECT_EQ(identifyFormat(path("copy.gif")), "GIF");
   EXPECT_EQ(identifySize(path("copy.gif")), QSize(80, 60));
   EXPECT_EQ(w.currentFileName(), "copy.gif");
+
+  // The two bitmap entries share "*.bmp"; the entry chosen decides the header.
+  const struct {
+    const char* filter;
+    const char* name;
+    int headerSize; // the DIB header's first field
+  } bitmaps[] = {{"Windows Bitmap (BMP) (*.bmp)", "win.bmp", 40}, {"OS/2 Bitmap (BMP) (*.bmp)", "os2.bmp", 12}};
+  for (const auto& b : bitmaps) {
+    SCOPED_TRACE(b.filter);
+    saveChoice = path(QLatin1String(b.name));
+    saveFilterChoice = QLatin1String(b.filter);
+    w.saveAs();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    QFile file(saveChoice);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(18);
+    ASSERT_EQ(head.size(), 18);
+    EXPECT_EQ(head.left(2), QByteArray("BM"));
+    EXPECT_EQ(uchar(head[14]), b.headerSize);
+    EXPECT_EQ(identifySize(saveChoice), QSize(80, 60));
+  }
 }
 
 TEST_F(ImageManager, DeleteMovesTheFileAwayAndDisablesDelete)
