@@ -280,6 +280,11 @@ PdfFontSet::~PdfFontSet() = default;
 
 PdfFont* PdfFontSet::fontFor(const QRawFont& font, PdfDocumentWriter& writer)
 {
+  // Text that no installed font covers (Khmer on a machine without a Khmer font) comes with Qt's stand-in
+  // engine, which draws boxes and has neither a family nor a size: asking it for its family crashes. Its
+  // glyphs are drawn as outlines instead.
+  if (!font.isValid() || font.pixelSize() <= 0)
+    return nullptr;
   const auto known = m_byEngine.constFind(font);
   if (known != m_byEngine.cend())
     return known.value();

@@ -329,6 +329,38 @@ TEST(PdfDevice, FacesWithoutTrueTypeOutlinesAreDrawnOrNamed)
   }
 }
 
+// Text in a script no installed font has (Khmer here; the project installs no Khmer font) is drawn by Qt as
+// boxes from a stand-in engine without family or size. It must neither crash the writer nor cost the words
+// around it, in every embedding mode.
+TEST(PdfDevice, TextNoFontCoversIsDrawnAsQtsBoxes)
+{
+  const QString khmer = QString::fromUtf8("\u1780\u1781\u1782");
+  if (QFontDatabase::families(QFontDatabase::Khmer).size() > 0)
+    GTEST_SKIP() << "a Khmer font is installed; Qt draws real glyphs";
+  QTemporaryDir dir;
+  for (const FontEmbedding mode : {FontEmbedding::WholeFont, FontEmbedding::WholeCharset, FontEmbedding::UsedGlyphs,
+                                   FontEmbedding::NotEmbedded}) {
+    SCOPED_TRACE(int(mode));
+    PdfWriterOptions options;
+    options.embedding = mode;
+    const QString path = writePdf(dir, options, [&khmer](QPainter& p, PdfPaintDevice&) {
+      p.setFont(font(QStringLiteral("DejaVu Sans"), 30));
+      p.drawText(QPointF(72, 100), QStringLiteral("Before ") + khmer + QStringLiteral(" after"));
+      p.drawText(QPointF(72, 300), khmer);
+    }, QStringLiteral("boxes%1.pdf").arg(int(mode)));
+    const QString text = runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).out;
+    EXPECT_TRUE(text.contains(QStringLiteral("Before"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("after"))) << text.toStdString();
+    // The boxes alone on their line carry ink.
+    const QImage page = renderPdfPage(path, 1, 72);
+    int ink = 0;
+    for (int x = 72; x < 200; ++x)
+      for (int y = 260; y < 305; ++y)
+        ink += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 20);
+  }
+}
+
 // Rendered beside Qt's own raster drawing of the same painting (what the editor and the print preview show):
 // faces Qt has to embolden or slant (WenQuanYi has neither a bold nor an italic face) carry as much ink over
 // the same extent, as do real bold faces and shapes.
