@@ -74,6 +74,12 @@ void applyColorMode(Magick::Image& m, ColorMode mode)
   }
 }
 
+// Colour modes that keep every pixel's own colour (no palette, no grey): the pixels need no GraphicsMagick.
+bool isDirectColor(ColorMode mode)
+{
+  return mode == ColorMode::TrueColor || mode == ColorMode::Bit32;
+}
+
 bool saveBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
   QSaveFile file(path);
@@ -210,7 +216,7 @@ PreparedPicture prepareOutput(const Picture& picture, const QString& outputName,
     return prepared;
   const bool resize = options.resize && !options.multiPagePdf && options.width > 0 && options.height > 0;
   const bool sameSize = !resize || (picture.image.width() == options.width && picture.image.height() == options.height);
-  if (sameSize && (options.colorMode == ColorMode::TrueColor || options.colorMode == ColorMode::Bit32)) {
+  if (sameSize && isDirectColor(options.colorMode)) {
     // Nothing to resample or reduce: the pixels only change format (TrueColor drops the alpha channel).
     prepared.picture.image = picture.image.convertToFormat(
         options.colorMode == ColorMode::Bit32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -251,8 +257,7 @@ std::optional<QByteArray> encodePicture(const PreparedPicture& prepared, const Q
       if (encodeCcittTiff(prepared.picture.image, CcittMode::ModifiedHuffman, prepared.picture.info.dpiX, &tiff,
                           nullptr, &message))
         bytes = tiff;
-    } else if (ext == QLatin1String("png") && (prepared.options.colorMode == ColorMode::TrueColor ||
-                                               prepared.options.colorMode == ColorMode::Bit32)) {
+    } else if (ext == QLatin1String("png") && isDirectColor(prepared.options.colorMode)) {
       const PictureInfo& info = prepared.picture.info;
       bytes = encodeTrueColorPng(prepared.picture.image, prepared.options.colorMode == ColorMode::Bit32,
                                  prepared.options.pngLevel, info.dpiX, info.dpiY, &message);
@@ -281,13 +286,8 @@ bool writePicture(const PreparedPicture& prepared, const QString& path, QString*
 {
   QString ignored;
   QString& message = error ? *error : ignored;
-  if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-    if (prepared.picture.image.isNull()) {
-      message = QStringLiteral("There is no picture to write");
-      return false;
-    }
+  if (!prepared.picture.image.isNull() && QFileInfo(path).suffix().toLower() == QLatin1String("pdf"))
     return writeOnePagePdf(prepared, path, &message);
-  }
   const std::optional<QByteArray> bytes = encodePicture(prepared, path, &message);
   return bytes && saveBytes(path, *bytes, &message);
 }

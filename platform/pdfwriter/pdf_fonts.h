@@ -51,7 +51,8 @@ public:
   ~PdfFontSet();
 
   // The resource for a face, made on first use; nullptr when the face cannot be written as text in this mode
-  // (an embedding mode needs TrueType outlines; the caller draws the glyph outlines instead).
+  // (an embedding mode needs TrueType outlines; Qt's stand-in for text no font covers has no size). The
+  // caller draws the glyph outlines instead.
   PdfFont* fontFor(const QRawFont& font, PdfDocumentWriter& writer);
   FontEmbedding embedding() const { return m_embedding; }
 

@@ -620,8 +620,6 @@ void PdfPaintEngine::showRun(const GlyphRun& run, const QPointF& origin, qreal s
     return;
   }
   const qreal size = run.font.pixelSize();
-  if (size <= 0)
-    return;
   m_resources.fonts.insert(font->resource());
   const TrueTypeFont& program = font->program();
   // Qt emboldens and slants a face that lacks the asked-for weight or slant; so does the PDF.
